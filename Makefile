@@ -1,0 +1,47 @@
+# make run   - install what is missing, build Release, start the game
+# make test  - install what is missing, sanitizer builds, all tests
+# make bench - Release build of the benchmarks under bench/
+
+JOBS ?= $(shell nproc)
+CMAKE_GEN := -G Ninja
+RUN_ARGS ?=
+
+.PHONY: run test bench setup release asan tsan format clean
+
+setup:
+	@scripts/setup
+
+release: setup
+	@cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DRUNMAT_TESTS=OFF -DRUNMAT_BENCH=ON >/dev/null
+	@cmake --build build/release -j $(JOBS)
+
+run: release
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  build/release/bin/runmat $(RUN_ARGS); \
+	else \
+	  echo "runmat: no display found, running the headless game"; \
+	  build/release/bin/runmat --headless $(RUN_ARGS); \
+	fi
+
+bench: release
+
+asan: setup
+	@cmake -S . -B build/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUNMAT_SANITIZE=address >/dev/null
+	@cmake --build build/asan -j $(JOBS)
+
+# The network client is the only code with threads; its tests also run under TSan.
+tsan: setup
+	@if [ -d tests/net ]; then \
+	  cmake -S . -B build/tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUNMAT_SANITIZE=thread -DRUNMAT_NET_ONLY=ON -DRUNMAT_BENCH=OFF >/dev/null && \
+	  cmake --build build/tsan -j $(JOBS) && \
+	  (cd build/tsan && ctest -L net -j $(JOBS) --output-on-failure); \
+	fi
+
+test: asan tsan
+	@cd build/asan && ctest -j $(JOBS) --output-on-failure --timeout 600
+
+format:
+	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf build

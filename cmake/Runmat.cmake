@@ -1,0 +1,52 @@
+# Project-wide helpers: warnings, sanitizers, and the test/bench target shapes.
+
+if(RUNMAT_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+elseif(RUNMAT_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(NOT RUNMAT_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "RUNMAT_SANITIZE must be empty, address or thread, not '${RUNMAT_SANITIZE}'")
+endif()
+
+# Our own code builds warning-free; third-party headers come in as SYSTEM.
+function(runmat_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# runmat_library(name SOURCES ... LIBS ...): one library target per src/ area.
+function(runmat_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  runmat_warnings(${name})
+endfunction()
+
+# runmat_test(name SOURCES ... LIBS ... [LABELS ...] [ENVIRONMENT ...]):
+# one GoogleTest binary; every TEST becomes its own CTest entry.
+function(runmat_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  runmat_warnings(${name})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT}
+               ENVIRONMENT "RUNMAT_ASSET_DIR=${RUNMAT_ASSET_DIR};${ARG_ENVIRONMENT}")
+endfunction()
+
+# runmat_bench(name SOURCES ... LIBS ...): a Google Benchmark program.
+function(runmat_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  runmat_warnings(${name})
+endfunction()
