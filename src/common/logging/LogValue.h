@@ -81,8 +81,7 @@ class LogValue {
                 return fmt::format("{}", value);
         } else if constexpr (std::is_enum_v<V>) {
             return fmt::format("{}", +static_cast<std::underlying_type_t<V>>(value));
-        } else if constexpr (std::is_same_v<std::decay_t<V>, const char*> ||
-                             std::is_same_v<std::decay_t<V>, char*>) {
+        } else if constexpr (std::is_same_v<V, const char*> || std::is_same_v<V, char*>) {
             if (value == nullptr) return std::nullopt;
             return std::string(value);
         } else if constexpr (std::is_convertible_v<const V&, std::string_view>) {
