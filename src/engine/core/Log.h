@@ -14,7 +14,7 @@ namespace eng {
 enum class LogLevel { Info, Warning, Error, Exception };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     static void Info(std::string_view message);

@@ -1,0 +1,62 @@
+#pragma once
+// A component with an enabled flag and the World's entry points. Entry points
+// are opt-in: override the ones you need (the World stops calling an
+// Update/LateUpdate/FixedUpdate that a class does not override after its
+// first call). Order within a frame: see World.h.
+//   Awake       once, when the object is first active in the hierarchy
+//   OnEnable    each time the behaviour becomes active and enabled
+//   Start       once, before its first Update or FixedUpdate
+//   OnDisable   each time it stops being active and enabled
+//   OnDestroy   when it is removed (only if Awake ran)
+// Routines started here stop when the object is deactivated or destroyed.
+
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+namespace eng {
+
+class Collider;
+struct Collision;
+
+class Behaviour : public Component {
+  public:
+    ~Behaviour() override = default;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // OnEnable has run and OnDisable has not since.
+    bool isActiveAndEnabled() const { return on_; }
+
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update();
+    virtual void LateUpdate();
+    virtual void FixedUpdate();
+    virtual void OnDisable() {}
+    virtual void OnApplicationPause(bool paused) { (void)paused; }
+    virtual void OnApplicationQuit() {}
+    virtual void OnTriggerEnter(Collider& other) { (void)other; }
+    virtual void OnTriggerStay(Collider& other) { (void)other; }
+    virtual void OnTriggerExit(Collider& other) { (void)other; }
+    virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
+
+  private:
+    friend class World;
+    enum Loop : std::uint8_t { kUpdate = 0, kLateUpdate = 1, kFixedUpdate = 2, kLoopCount = 3 };
+
+    bool enabled_ = true;
+    bool on_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool routinesStarted_ = false;
+    std::uint8_t skipLoops_ = 0;  // bit per Loop: the class does not override it
+    std::int32_t slot_[kLoopCount] = {-1, -1, -1};
+};
+
+}  // namespace eng

@@ -1,0 +1,95 @@
+#pragma once
+// Position, rotation and scale of a SceneObject, and its place in the
+// hierarchy (parent, ordered children). Local values are stored; world values
+// are derived and cached until this transform or an ancestor changes.
+// Axes: +X right, +Y up, +Z forward (left-handed, as the game's scenes assume).
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/MathTypes.h"
+
+namespace eng {
+
+class Transform : public Component {
+  public:
+    Transform() = default;
+    ~Transform() override = default;
+
+    Vec3 localPosition() const { return localPosition_; }
+    Quat localRotation() const { return localRotation_; }
+    Vec3 localScale() const { return localScale_; }
+    void SetLocalPosition(Vec3 p);
+    void SetLocalRotation(Quat q);
+    void SetLocalScale(Vec3 s);
+    void SetLocalPose(Vec3 p, Quat q);
+
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 lossyScale() const;
+    void SetPosition(Vec3 p);
+    void SetRotation(Quat q);
+    void SetPose(Vec3 p, Quat q);
+
+    Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+    Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+    Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+
+    const Mat4& localToWorldMatrix() const;
+    Mat4 worldToLocalMatrix() const;
+    Vec3 TransformPoint(Vec3 p) const;
+    Vec3 InverseTransformPoint(Vec3 p) const;
+    Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
+    Vec3 InverseTransformDirection(Vec3 d) const { return glm::inverse(rotation()) * d; }
+    Vec3 TransformVector(Vec3 v) const;
+
+    void Translate(Vec3 delta, bool worldSpace = false);
+    void Rotate(Quat delta, bool worldSpace = false);
+    void LookAt(Vec3 target, Vec3 worldUp = Vec3(0, 1, 0));
+
+    Transform* parent() const { return parent_; }
+    Transform* root();
+    // worldPositionStays keeps the world pose; otherwise the local pose is kept.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    std::size_t childCount() const { return children_.size(); }
+    Transform* GetChild(std::size_t index) const { return children_.at(index); }
+    const std::vector<Transform*>& children() const { return children_; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+    bool IsChildOf(const Transform* ancestor) const;
+    // A child by name, or a path of names separated by '/'.
+    Transform* Find(std::string_view path) const;
+
+    // Bumped whenever the world pose of this transform may have changed
+    // (its own change or an ancestor's); systems compare it to spot moves.
+    std::uint32_t version() const { return version_; }
+
+  protected:
+    // Lets subclasses (RectTransform) react to re-parenting.
+    virtual void OnParentChanged() {}
+
+  private:
+    friend class World;
+    void MarkDirty();
+    void Refresh() const;
+    std::vector<Transform*>& SiblingList();
+
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 localScale_{1.0f};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+
+    mutable bool dirty_ = true;
+    mutable Vec3 worldPosition_{0.0f};
+    mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable Vec3 worldScale_{1.0f};
+    mutable Mat4 localToWorld_{1.0f};
+    std::uint32_t version_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/World.h"
+
+namespace eng {
+namespace {
+
+constexpr float kEps = 1e-4f;
+
+void ExpectNear(Vec3 a, Vec3 b) {
+    EXPECT_NEAR(a.x, b.x, kEps);
+    EXPECT_NEAR(a.y, b.y, kEps);
+    EXPECT_NEAR(a.z, b.z, kEps);
+}
+
+Quat Yaw(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), Vec3(0, 1, 0));
+}
+
+struct TransformFixture : ::testing::Test {
+    World world;
+    Transform& parent = world.CreateObject("parent")->transform();
+    Transform& child = world.CreateObject("child", &parent)->transform();
+};
+
+TEST_F(TransformFixture, WorldPoseComposesParentTranslationRotationAndScale) {
+    parent.SetLocalPosition({10, 0, 0});
+    parent.SetLocalRotation(Yaw(90));
+    parent.SetLocalScale({2, 2, 2});
+    child.SetLocalPosition({0, 0, 1});
+    // Yaw 90 turns +Z into +X in a left-handed, Y-up frame.
+    ExpectNear(child.position(), {12, 0, 0});
+    ExpectNear(child.lossyScale(), {2, 2, 2});
+    ExpectNear(child.forward(), {1, 0, 0});
+    ExpectNear(parent.InverseTransformPoint(child.position()), {0, 0, 1});
+}
+
+TEST_F(TransformFixture, MovingTheParentMovesTheChildAndBumpsItsVersion) {
+    child.SetLocalPosition({1, 0, 0});
+    const auto before = child.version();
+    parent.SetPosition({0, 5, 0});
+    ExpectNear(child.position(), {1, 5, 0});
+    EXPECT_NE(child.version(), before);
+}
+
+TEST_F(TransformFixture, SetWorldPositionUnderARotatedParent) {
+    parent.SetLocalPosition({3, 0, 0});
+    parent.SetLocalRotation(Yaw(180));
+    child.SetPosition({3, 0, 2});
+    ExpectNear(child.localPosition(), {0, 0, -2});
+    child.SetRotation(Quat(1, 0, 0, 0));
+    ExpectNear(child.forward(), {0, 0, 1});
+}
+
+TEST_F(TransformFixture, SetParentKeepsTheWorldOrTheLocalPose) {
+    Transform& other = world.CreateObject("other")->transform();
+    other.SetLocalPosition({0, 0, 10});
+    child.SetLocalPosition({1, 0, 0});
+    child.SetParent(&other, true);
+    ExpectNear(child.position(), {1, 0, 0});
+    ExpectNear(child.localPosition(), {1, 0, -10});
+    child.SetParent(&parent, false);
+    ExpectNear(child.localPosition(), {1, 0, -10});
+    EXPECT_EQ(other.childCount(), 0u);
+    EXPECT_THROW(parent.SetParent(&child), std::invalid_argument);
+}
+
+TEST_F(TransformFixture, SiblingOrderCanBeChanged) {
+    Transform& b = world.CreateObject("b", &parent)->transform();
+    Transform& c = world.CreateObject("c", &parent)->transform();
+    EXPECT_EQ(child.GetSiblingIndex(), 0);
+    child.SetAsLastSibling();
+    EXPECT_EQ(parent.GetChild(0), &b);
+    EXPECT_EQ(parent.GetChild(2), &child);
+    c.SetSiblingIndex(0);
+    EXPECT_EQ(parent.GetChild(0), &c);
+    EXPECT_EQ(b.GetSiblingIndex(), 1);
+    c.SetSiblingIndex(99);
+    EXPECT_EQ(c.GetSiblingIndex(), 2);
+    // Roots are ordered too.
+    EXPECT_EQ(parent.GetSiblingIndex(), 0);
+}
+
+TEST_F(TransformFixture, LookAtPointsForwardAtTheTarget) {
+    parent.SetPosition({0, 0, 0});
+    parent.LookAt({5, 0, 0});
+    ExpectNear(parent.forward(), {1, 0, 0});
+    ExpectNear(parent.up(), {0, 1, 0});
+}
+
+}  // namespace
+}  // namespace eng
