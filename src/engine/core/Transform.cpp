@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/World.h"
+#include "engine/math/Euler.h"
 
 namespace eng {
 namespace {
@@ -143,14 +144,26 @@ void Transform::Rotate(Quat delta, bool worldSpace) {
     }
 }
 
+Vec3 Transform::eulerAngles() const {
+    return Euler::ToEuler(rotation());
+}
+Vec3 Transform::localEulerAngles() const {
+    return Euler::ToEuler(localRotation_);
+}
+void Transform::SetEulerAngles(Vec3 degrees) {
+    SetRotation(Euler::FromEuler(degrees));
+}
+void Transform::SetLocalEulerAngles(Vec3 degrees) {
+    SetLocalRotation(Euler::FromEuler(degrees));
+}
+void Transform::Rotate(Vec3 eulerDegrees, bool worldSpace) {
+    Rotate(Euler::FromEuler(eulerDegrees), worldSpace);
+}
+
 void Transform::LookAt(Vec3 target, Vec3 worldUp) {
-    Vec3 dir = target - position();
+    const Vec3 dir = target - position();
     if (glm::dot(dir, dir) < 1e-12f) return;
-    dir = glm::normalize(dir);
-    Vec3 up = worldUp;
-    if (std::abs(glm::dot(dir, glm::normalize(up))) > 0.9999f) up = Vec3(0, 0, 1);
-    // glm's quatLookAtLH builds a rotation whose +Z is dir, matching our axes.
-    SetRotation(glm::quatLookAtLH(dir, up));
+    SetRotation(Euler::LookRotation(dir, worldUp));
 }
 
 Transform* Transform::root() {

@@ -33,6 +33,12 @@ class Transform : public Component {
     void SetRotation(Quat q);
     void SetPose(Vec3 p, Quat q);
 
+    // Euler angles in degrees, the convention of engine/math/Euler.h.
+    Vec3 eulerAngles() const;
+    Vec3 localEulerAngles() const;
+    void SetEulerAngles(Vec3 degrees);
+    void SetLocalEulerAngles(Vec3 degrees);
+
     Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
     Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
     Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
@@ -47,6 +53,7 @@ class Transform : public Component {
 
     void Translate(Vec3 delta, bool worldSpace = false);
     void Rotate(Quat delta, bool worldSpace = false);
+    void Rotate(Vec3 eulerDegrees, bool worldSpace = false);
     void LookAt(Vec3 target, Vec3 worldUp = Vec3(0, 1, 0));
 
     Transform* parent() const { return parent_; }

@@ -90,5 +90,14 @@ TEST_F(TransformFixture, LookAtPointsForwardAtTheTarget) {
     ExpectNear(parent.up(), {0, 1, 0});
 }
 
+TEST_F(TransformFixture, EulerAnglesRoundTripThroughTheHierarchy) {
+    parent.SetLocalEulerAngles({0, 90, 0});
+    child.SetEulerAngles({0, 180, 0});
+    ExpectNear(child.localEulerAngles(), {0, 90, 0});
+    ExpectNear(child.eulerAngles(), {0, 180, 0});
+    child.Rotate(Vec3(0, 90, 0));
+    ExpectNear(child.eulerAngles(), {0, 270, 0});
+}
+
 }  // namespace
 }  // namespace eng
