@@ -1,0 +1,61 @@
+#pragma once
+// A UDP "connection" to the gateway: one payload per datagram, no framing.
+// The address is resolved at construction; Connect starts the dedicated
+// receive thread, which hands every datagram to the listener. Send and Close
+// may be called from any thread; Close joins the receive thread.
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include <asio/io_context.hpp>
+#include <asio/ip/udp.hpp>
+
+#include "net/transport/ConnectionListener.h"
+#include "net/transport/NetworkConfig.h"
+#include "net/transport/NetworkConnection.h"
+
+namespace runmat {
+
+class NetworkUdpConnection : public NetworkConnection {
+  public:
+    NetworkUdpConnection(const NetworkConfig& config, std::shared_ptr<ConnectionListener> listener);
+    NetworkUdpConnection(const NetworkUdpConnection&) = delete;
+    NetworkUdpConnection& operator=(const NetworkUdpConnection&) = delete;
+    ~NetworkUdpConnection() override;
+
+    NetworkState GetNetworkState() const override { return state.load(); }
+    void Connect() override;
+    void Close() override;
+    // Payloads longer than maxUdpDatagramSize are dropped without a report.
+    void Send(const Payload& payload) override;
+
+    // When the last datagram arrived; the epoch when none has.
+    std::chrono::system_clock::time_point LastReceiveTime() const;
+    // The server address in use, if the host could be resolved.
+    std::optional<asio::ip::udp::endpoint> EndPoint() const { return endPoint; }
+
+  private:
+    void Resolve();
+    void ReceiveNext();
+    void StopReceiveThread();
+
+    std::atomic<NetworkState> state{NetworkState::NotConnected};
+    std::mutex connectionLock;  // guards sock between senders and Close
+    NetworkConfig config;
+    std::shared_ptr<ConnectionListener> listener;
+    asio::io_context receiveContext;
+    std::thread run;
+    asio::ip::udp::socket sock;
+    std::optional<asio::ip::udp::endpoint> endPoint;
+    std::vector<std::uint8_t> inBuffer;
+    std::atomic<std::int64_t> lastReceiveMs{0};
+    bool disconnectReported = false;
+};
+
+}  // namespace runmat

@@ -1,0 +1,149 @@
+#include "net/transport/TcpStream.h"
+
+#include <chrono>
+
+#include <asio/bind_executor.hpp>
+#include <asio/connect.hpp>
+#include <asio/dispatch.hpp>
+#include <asio/ip/address.hpp>
+#include <asio/ssl/host_name_verification.hpp>
+#include <asio/write.hpp>
+
+#include "net/transport/IoThreads.h"
+
+namespace runmat {
+
+TcpStream::TcpStream(const NetworkConfig& config)
+    : config_(config),
+      strand_(asio::make_strand(IoThreads::Context())),
+      resolver_(strand_),
+      socket_(strand_),
+      handshakeTimer_(strand_),
+      writeTimer_(strand_) {}
+
+void TcpStream::AsyncConnect(const std::string& host, std::int32_t port, DoneHandler done) {
+    asio::dispatch(strand_, [self = shared_from_this(), host, port, done = std::move(done)] {
+        if (self->closed_) return done(asio::error::operation_aborted);
+        self->resolver_.async_resolve(
+            host, std::to_string(port),
+            asio::bind_executor(
+                self->strand_, [self, done](const std::error_code& resolveError,
+                                            asio::ip::tcp::resolver::results_type results) {
+                    if (resolveError) return done(resolveError);
+                    if (self->closed_) return done(asio::error::operation_aborted);
+                    asio::async_connect(
+                        self->socket_, results,
+                        asio::bind_executor(
+                            self->strand_, [self, done](const std::error_code& error,
+                                                        const asio::ip::tcp::endpoint&) {
+                                if (!error && !self->closed_) {
+                                    self->ApplySocketOptions();
+                                    self->connected_ = true;
+                                }
+                                done(self->closed_ ? asio::error::operation_aborted : error);
+                            }));
+                }));
+    });
+}
+
+void TcpStream::ApplySocketOptions() {
+    std::error_code ignored;
+    socket_.set_option(asio::ip::tcp::no_delay(config_.tcpNoDelay), ignored);
+}
+
+void TcpStream::AsyncHandshake(const std::string& host, std::shared_ptr<asio::ssl::context> context,
+                               std::int32_t timeoutSeconds, DoneHandler done) {
+    asio::dispatch(strand_, [self = shared_from_this(), host, context = std::move(context),
+                             timeoutSeconds, done = std::move(done)] {
+        if (self->closed_) return done(asio::error::operation_aborted);
+        self->tlsContext_ = context;
+        self->tls_.emplace(self->socket_, *context);
+        std::error_code notAnAddress;
+        asio::ip::make_address(host, notAnAddress);
+        // Server name indication is only defined for names, not addresses.
+        if (notAnAddress) SSL_set_tlsext_host_name(self->tls_->native_handle(), host.c_str());
+        self->tls_->set_verify_callback(asio::ssl::host_name_verification(host));
+
+        self->handshakeTimer_.expires_after(std::chrono::seconds(timeoutSeconds));
+        self->handshakeTimer_.async_wait(
+            asio::bind_executor(self->strand_, [self](const std::error_code& error) {
+                if (error) return;  // cancelled: the handshake finished in time
+                std::error_code ignored;
+                self->socket_.cancel(ignored);
+            }));
+        self->tls_->async_handshake(
+            asio::ssl::stream_base::client,
+            asio::bind_executor(self->strand_, [self, done](const std::error_code& error) {
+                self->handshakeTimer_.cancel();
+                done(self->closed_ ? asio::error::operation_aborted : error);
+            }));
+    });
+}
+
+void TcpStream::AsyncReadSome(std::uint8_t* data, std::size_t size, ReadHandler done) {
+    asio::dispatch(strand_, [self = shared_from_this(), data, size, done = std::move(done)] {
+        if (self->closed_) return done(asio::error::operation_aborted, 0);
+        auto handler = asio::bind_executor(self->strand_, done);
+        if (self->tls_) {
+            self->tls_->async_read_some(asio::buffer(data, size), handler);
+        } else {
+            self->socket_.async_read_some(asio::buffer(data, size), handler);
+        }
+    });
+}
+
+void TcpStream::AsyncWrite(std::shared_ptr<const Payload> frame, DoneHandler done) {
+    asio::dispatch(strand_,
+                   [self = shared_from_this(), frame = std::move(frame), done = std::move(done)] {
+                       if (self->closed_) return done(asio::error::not_connected);
+                       self->writes_.push_back({frame, done});
+                       if (self->writes_.size() == 1) self->WriteNext();
+                   });
+}
+
+void TcpStream::WriteNext() {
+    const auto& frame = writes_.front().frame;
+    // Async sockets ignore SO_SNDTIMEO, so the send time-out is a timer that
+    // cancels a write the peer has stopped draining.
+    writeTimer_.expires_after(std::chrono::seconds(config_.tcpSendTimeoutSeconds));
+    writeTimer_.async_wait(
+        asio::bind_executor(strand_, [self = shared_from_this()](const std::error_code& error) {
+            if (error) return;
+            std::error_code ignored;
+            self->socket_.cancel(ignored);
+        }));
+    auto handler = asio::bind_executor(
+        strand_, [self = shared_from_this()](const std::error_code& error, std::size_t) {
+            self->writeTimer_.cancel();
+            PendingWrite finished = std::move(self->writes_.front());
+            self->writes_.pop_front();
+            if (!self->writes_.empty() && !self->closed_) self->WriteNext();
+            finished.done(error);
+        });
+    if (tls_) {
+        asio::async_write(*tls_, asio::buffer(*frame), handler);
+    } else {
+        asio::async_write(socket_, asio::buffer(*frame), handler);
+    }
+}
+
+void TcpStream::Close() {
+    connected_ = false;
+    asio::dispatch(strand_, [self = shared_from_this()] { self->CloseOnStrand(); });
+}
+
+void TcpStream::CloseOnStrand() {
+    if (closed_) return;
+    closed_ = true;
+    connected_ = false;
+    resolver_.cancel();
+    handshakeTimer_.cancel();
+    // The write in progress stays at the front until its handler runs; the
+    // frames behind it are never sent.
+    if (writes_.size() > 1) writes_.erase(writes_.begin() + 1, writes_.end());
+    std::error_code ignored;
+    socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+    socket_.close(ignored);
+}
+
+}  // namespace runmat

@@ -1,0 +1,218 @@
+#include "net/transport/NetworkTcpConnection.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "support/net/GatewayTestServer.h"
+#include "support/net/LoopbackConfig.h"
+#include "support/net/RecordingListener.h"
+#include "support/net/TestCertificates.h"
+
+namespace runmat {
+namespace {
+
+using test::GatewayTestServer;
+using test::LoopbackConfig;
+using test::RecordingListener;
+using test::TestCertificates;
+
+// 127.0.0.2 is loopback too, but the test server only listens on 127.0.0.1,
+// so a connection there is refused at once.
+constexpr const char* kRefusingHost = "127.0.0.2";
+
+struct Dialled {
+    std::shared_ptr<RecordingListener> listener = std::make_shared<RecordingListener>();
+    std::shared_ptr<NetworkTcpConnection> connection;
+
+    explicit Dialled(const NetworkConfig& config)
+        : connection(std::make_shared<NetworkTcpConnection>(config, listener)) {
+        connection->Connect();
+    }
+    ~Dialled() { connection->Close(); }
+};
+
+TEST(NetworkTcpConnection, ConnectsAndCarriesFramesBothWays) {
+    GatewayTestServer server;
+    server.SetFrameHandler([](const Payload& frame) {
+        Payload reply = frame;
+        reply.push_back(0xEE);
+        return std::vector<Payload>{reply};
+    });
+    Dialled dialled(LoopbackConfig(server.Port()));
+    ASSERT_TRUE(dialled.listener->WaitFor("connected"));
+    EXPECT_EQ(dialled.connection->GetNetworkState(), NetworkState::Connected);
+
+    dialled.connection->Send({1, 2, 3});
+    ASSERT_TRUE(dialled.listener->WaitFor("received"));
+    EXPECT_EQ(server.Frames(), std::vector<Payload>{(Payload{1, 2, 3})});
+    EXPECT_EQ(dialled.listener->Received(), std::vector<Payload>{(Payload{1, 2, 3, 0xEE})});
+}
+
+TEST(NetworkTcpConnection, SendsFramesInCallOrder) {
+    GatewayTestServer server;
+    Dialled dialled(LoopbackConfig(server.Port()));
+    ASSERT_TRUE(dialled.listener->WaitFor("connected"));
+    std::vector<Payload> sent;
+    for (std::uint8_t i = 0; i < 50; ++i) {
+        sent.push_back(Payload(100 + i, i));
+        dialled.connection->Send(sent.back());
+    }
+    ASSERT_TRUE(server.WaitForFrames(sent.size()));
+    EXPECT_EQ(server.Frames(), sent);
+}
+
+TEST(NetworkTcpConnection, RefusesASecondConnect) {
+    GatewayTestServer server;
+    Dialled dialled(LoopbackConfig(server.Port()));
+    ASSERT_TRUE(dialled.listener->WaitFor("connected"));
+    dialled.connection->Connect();
+    ASSERT_TRUE(dialled.listener->WaitFor("failure"));
+    EXPECT_EQ(dialled.listener->Events().back().detail, "InvalidConnectionState");
+    EXPECT_EQ(dialled.connection->GetNetworkState(), NetworkState::Connected);
+}
+
+TEST(NetworkTcpConnection, FallsBackToTheBackupHostWhenTheFirstAttemptFails) {
+    GatewayTestServer server;
+    NetworkConfig config = LoopbackConfig(server.Port());
+    config.host = kRefusingHost;
+    Dialled dialled(config);
+    ASSERT_TRUE(dialled.listener->WaitFor("connected"));
+    EXPECT_TRUE(dialled.connection->UsingBackupHost());
+    EXPECT_EQ(dialled.connection->Host(), "127.0.0.1");
+
+    // A new connection starts from the configured host again.
+    NetworkTcpConnection next(config, std::make_shared<RecordingListener>());
+    EXPECT_EQ(next.Host(), kRefusingHost);
+    EXPECT_FALSE(next.UsingBackupHost());
+}
+
+TEST(NetworkTcpConnection, ReportsTimeOutAfterBothAttemptsFail) {
+    struct Case {
+        const char* name;
+        const char* backupHost;
+        const char* hostAfterwards;
+    };
+    // With the backup equal to the host, both attempts go to the same host.
+    const Case cases[] = {{"backup equals host", kRefusingHost, kRefusingHost},
+                          {"backup refuses too", "127.0.0.3", "127.0.0.3"}};
+    GatewayTestServer server;
+    for (const Case& c : cases) {
+        NetworkConfig config = LoopbackConfig(server.Port());
+        config.host = kRefusingHost;
+        config.backupHost = c.backupHost;
+        Dialled dialled(config);
+        const auto events = dialled.listener->Events();
+        ASSERT_EQ(events.size(), 1u) << c.name;
+        EXPECT_EQ(events[0].kind, "failure") << c.name;
+        EXPECT_EQ(events[0].detail, "TimeOut") << c.name;
+        EXPECT_EQ(dialled.connection->GetNetworkState(), NetworkState::Closed) << c.name;
+        EXPECT_EQ(dialled.connection->Host(), c.hostAfterwards) << c.name;
+    }
+    EXPECT_EQ(server.AcceptedCount(), 0u);
+}
+
+TEST(NetworkTcpConnection, ReportsDisconnectedForASendBeforeConnecting) {
+    auto listener = std::make_shared<RecordingListener>();
+    NetworkTcpConnection unconnected(LoopbackConfig(1), listener);
+    unconnected.Send({1});
+    EXPECT_EQ(listener->Count("disconnected"), 1u);
+    EXPECT_EQ(listener->Count("send-error"), 0u);
+}
+
+TEST(NetworkTcpConnection, ReportsDisconnectedOnceHoweverOftenItIsClosed) {
+    GatewayTestServer server;
+    Dialled dialled(LoopbackConfig(server.Port()));
+    ASSERT_TRUE(dialled.listener->WaitFor("connected"));
+    dialled.connection->Close();
+    dialled.connection->Close();
+    EXPECT_EQ(dialled.listener->Count("disconnected"), 1u);
+    EXPECT_EQ(dialled.connection->GetNetworkState(), NetworkState::Closed);
+    EXPECT_TRUE(server.WaitFor([&] { return server.OpenConnectionCount() == 0; }));
+}
+
+TEST(NetworkTcpConnection, ReportsASendErrorAndClosesWhenWritesFail) {
+    GatewayTestServer server;
+    Dialled dialled(LoopbackConfig(server.Port()));
+    ASSERT_TRUE(dialled.listener->WaitFor("connected"));
+    ASSERT_TRUE(server.WaitForAccepted(1));
+    server.CloseConnections();
+    ASSERT_TRUE(dialled.listener->WaitFor("received"));  // the end of the stream
+    // The first write after the peer closed may still be accepted by the
+    // kernel; the peer's reset makes a later one fail.
+    for (int i = 0; i < 50 && dialled.listener->Count("send-error") == 0; ++i) {
+        dialled.connection->Send(Payload(64, 9));
+        dialled.listener->WaitFor("send-error", 1, std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(dialled.listener->Count("send-error"), 1u);
+    EXPECT_TRUE(dialled.listener->WaitFor("disconnected"));
+    const auto events = dialled.listener->Events();
+    const auto sendError = std::find_if(events.begin(), events.end(),
+                                        [](const auto& e) { return e.kind == "send-error"; });
+    EXPECT_EQ(sendError->payload, Payload(64, 9));
+    EXPECT_EQ(dialled.connection->GetNetworkState(), NetworkState::Closed);
+}
+
+class NetworkTcpConnectionTls : public ::testing::Test {
+  protected:
+    NetworkConfig TlsConfig(const GatewayTestServer& server, const TestCertificates& trusted) {
+        NetworkConfig config = LoopbackConfig(server.Port());
+        config.useSsl = true;
+        config.caFile = trusted.CaFile().string();
+        return config;
+    }
+
+    TestCertificates certificates;
+};
+
+TEST_F(NetworkTcpConnectionTls, CarriesFramesOverAVerifiedStream) {
+    GatewayTestServer server(&certificates);
+    server.SetFrameHandler([](const Payload& frame) { return std::vector<Payload>{frame}; });
+    for (const char* host : {"127.0.0.1", "localhost"}) {
+        NetworkConfig config = TlsConfig(server, certificates);
+        config.host = config.backupHost = host;
+        Dialled dialled(config);
+        ASSERT_TRUE(dialled.listener->WaitFor("connected")) << host;
+        const Payload large(70000, 0x42);
+        dialled.connection->Send(large);
+        ASSERT_TRUE(dialled.listener->WaitFor("received")) << host;
+        EXPECT_EQ(dialled.listener->Received().front(), large) << host;
+    }
+}
+
+TEST_F(NetworkTcpConnectionTls, ReportsSSLFailedForACertificateItCannotTrust) {
+    TestCertificates otherCa;
+    TestCertificates otherName("DNS:gateway.example");
+    struct Case {
+        const char* name;
+        const TestCertificates& served;
+        const TestCertificates* trusted;
+    };
+    const Case cases[] = {{"unknown CA, system store only", certificates, nullptr},
+                          {"signed by another CA", certificates, &otherCa},
+                          {"issued for another host", otherName, &otherName}};
+    for (const Case& c : cases) {
+        GatewayTestServer server(&c.served);
+        NetworkConfig config = LoopbackConfig(server.Port());
+        config.useSsl = true;
+        if (c.trusted) config.caFile = c.trusted->CaFile().string();
+        Dialled dialled(config);
+        ASSERT_TRUE(dialled.listener->WaitFor("failure")) << c.name;
+        EXPECT_EQ(dialled.listener->Events().front().detail, "SSLFailed") << c.name;
+        EXPECT_EQ(dialled.listener->Count("connected"), 0u) << c.name;
+        EXPECT_TRUE(server.WaitFor([&] { return server.OpenConnectionCount() == 0; })) << c.name;
+        EXPECT_EQ(dialled.connection->GetNetworkState(), NetworkState::Closed) << c.name;
+    }
+}
+
+TEST_F(NetworkTcpConnectionTls, ReportsAnErrorForACaFileThatCannotBeRead) {
+    GatewayTestServer server(&certificates);
+    NetworkConfig config = TlsConfig(server, certificates);
+    config.caFile = "/nonexistent/ca.pem";
+    Dialled dialled(config);
+    ASSERT_TRUE(dialled.listener->WaitFor("failure"));
+    EXPECT_EQ(dialled.listener->Events().front().detail, "Error");
+}
+
+}  // namespace
+}  // namespace runmat
