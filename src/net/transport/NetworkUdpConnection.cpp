@@ -6,7 +6,7 @@
 
 #include <asio/error.hpp>
 
-#include "engine/core/Log.h"
+#include "common/logging/LogHub.h"
 
 namespace runmat {
 
@@ -60,7 +60,7 @@ void NetworkUdpConnection::Resolve() {
         sock.non_blocking(true);
         endPoint = chosen;
     } catch (const std::exception& e) {
-        eng::Log::Error("failed to decide ipv4 or ipv6 by host " + config.host + ". " + e.what());
+        LogHub::Error(1, "failed to decide ipv4 or ipv6 by host " + config.host + ". " + e.what());
         std::error_code ignored;
         sock.close(ignored);
     }
