@@ -35,12 +35,18 @@ function(runmat_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
+  if(NOT ARG_LABELS)
+    set(ARG_LABELS unlabelled)
+  endif()
+  # The environment goes through a launcher: gtest_discover_tests cannot
+  # carry a list-valued ENVIRONMENT property intact.
+  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
+    ${CMAKE_COMMAND} -E env RUNMAT_ASSET_DIR=${RUNMAT_ASSET_DIR} ${ARG_ENVIRONMENT})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT}
-               ENVIRONMENT "RUNMAT_ASSET_DIR=${RUNMAT_ASSET_DIR};${ARG_ENVIRONMENT}")
+    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
 # runmat_bench(name SOURCES ... LIBS ...): a Google Benchmark program.
