@@ -163,11 +163,7 @@ void World::RemoveDestroyed() {
 
 void World::RemoveComponentNow(Component& component) {
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
-        if (b->on_) {
-            b->on_ = false;
-            Unregister(*b);
-            Guarded("OnDisable", [&] { b->OnDisable(); });
-        }
+        TurnOff(*b);
         b->StopAllRoutines();
     }
     if (component.awoken_ && !component.destroyed_) {
@@ -192,11 +188,7 @@ void World::RemoveNow(SceneObject& object) {
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             auto* b = dynamic_cast<Behaviour*>(o->components_[i].get());
             if (!b) continue;
-            if (b->on_) {
-                b->on_ = false;
-                Unregister(*b);
-                Guarded("OnDisable", [&] { b->OnDisable(); });
-            }
+            TurnOff(*b);
             b->StopAllRoutines();
         }
     }
@@ -360,11 +352,16 @@ void World::Reconcile(Component& component) {
             startQueue_.emplace_back(b);
         }
         Guarded("OnEnable", [&] { b->OnEnable(); });
-    } else if (!want && b->on_) {
-        b->on_ = false;
-        Unregister(*b);
-        Guarded("OnDisable", [&] { b->OnDisable(); });
+    } else if (!want) {
+        TurnOff(*b);
     }
+}
+
+void World::TurnOff(Behaviour& b) {
+    if (!b.on_) return;
+    b.on_ = false;
+    Unregister(b);
+    Guarded("OnDisable", [&] { b.OnDisable(); });
 }
 
 void World::Register(Behaviour& b) {
@@ -509,26 +506,27 @@ void World::SetMaxFixedStepsPerFrame(int steps) {
     maxFixedSteps_ = steps;
 }
 
-void World::NotifyApplicationPause(bool paused) {
+template <class Fn>
+void World::ForEachActiveBehaviour(Fn&& fn) {
     for (std::size_t i = 0; i < objects_.size(); ++i) {
         SceneObject& o = *objects_[i];
         if (!o.activeInHierarchy_ || o.destroyRequested_) continue;
         for (std::size_t k = 0; k < o.components_.size(); ++k) {
             auto* b = dynamic_cast<Behaviour*>(o.components_[k].get());
-            if (b && b->on_) Guarded("OnApplicationPause", [&] { b->OnApplicationPause(paused); });
+            if (b && b->on_) fn(*b);
         }
     }
 }
 
+void World::NotifyApplicationPause(bool paused) {
+    ForEachActiveBehaviour([&](Behaviour& b) {
+        Guarded("OnApplicationPause", [&] { b.OnApplicationPause(paused); });
+    });
+}
+
 void World::NotifyApplicationQuit() {
-    for (std::size_t i = 0; i < objects_.size(); ++i) {
-        SceneObject& o = *objects_[i];
-        if (!o.activeInHierarchy_ || o.destroyRequested_) continue;
-        for (std::size_t k = 0; k < o.components_.size(); ++k) {
-            auto* b = dynamic_cast<Behaviour*>(o.components_[k].get());
-            if (b && b->on_) Guarded("OnApplicationQuit", [&] { b->OnApplicationQuit(); });
-        }
-    }
+    ForEachActiveBehaviour(
+        [&](Behaviour& b) { Guarded("OnApplicationQuit", [&] { b.OnApplicationQuit(); }); });
 }
 
 }  // namespace eng

@@ -147,6 +147,9 @@ class World {
 
     void RefreshSubtree(SceneObject& root);
     void Reconcile(Component& component);
+    void TurnOff(Behaviour& b);
+    template <class Fn>
+    void ForEachActiveBehaviour(Fn&& fn);
     void Register(Behaviour& b);
     void Unregister(Behaviour& b);
     void RunLoop(Behaviour::Loop loop);
