@@ -1,0 +1,175 @@
+// Implements the Message interface for a message class from its field table. A class derives
+// as `struct X final : MessageBase<X>`, declares one public member per schema field, a
+// `static constexpr std::string_view kTypeName` and a `static constexpr auto Fields()` that
+// returns a tuple of descriptors (MessageFields.h) in ascending field-number order.
+#pragma once
+
+#include <google/protobuf/io/coded_stream.h>
+#include <google/protobuf/wire_format_lite.h>
+
+#include <cstddef>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+
+#include <fmt/format.h>
+
+#include "messages/codec/InvalidProtocolBufferException.h"
+#include "messages/codec/Message.h"
+#include "messages/codec/MessageFields.h"
+
+namespace runmat {
+
+// The field table of message class D, built once.
+template <class D>
+inline constexpr auto kFieldTable = D::Fields();
+
+namespace detail {
+
+template <class D>
+constexpr bool FieldNumbersAscend() {
+    int previous = -1;
+    bool ascending = true;
+    std::apply(
+        [&](const auto&... field) {
+            ((ascending = ascending && field.number > previous, previous = field.number), ...);
+        },
+        kFieldTable<D>);
+    return ascending;
+}
+
+std::string WireTypeName(WireType type);
+
+}  // namespace detail
+
+template <class Derived>
+class MessageBase : public Message {
+  public:
+    void MergeFrom(const Message* other) override {
+        if (other == nullptr) return;
+        const auto* same = dynamic_cast<const Derived*>(other);
+        if (same == nullptr) {
+            throw std::invalid_argument(
+                fmt::format("cannot merge a {} into a {}", other->TypeName(), Derived::kTypeName));
+        }
+        MergeFrom(*same);
+    }
+
+    // Copies every scalar and string field (zeros and absent strings too), merges present
+    // sub-messages, appends lists and combines maps.
+    void MergeFrom(const Derived& other) {
+        ForEachField([&](const auto& field) { field.Merge(Self(), other); });
+    }
+
+    void ReadFrom(CodedInputStream& input) final {
+        for (;;) {
+            const std::uint32_t tag = input.ReadTag();
+            if (tag == 0) {
+                if (input.ConsumedEntireMessage()) return;
+                InvalidProtocolBufferException::Throw(
+                    input, "invalid tag (zero, malformed, or input ends inside the message)");
+            }
+            if (!ReadKnownField(tag, input)) SkipUnknownField(tag, input);
+        }
+    }
+
+    void WriteTo(CodedOutputStream& output) const final {
+        ForEachField([&](const auto& field) { field.Write(Self(), output); });
+    }
+
+    std::size_t CalculateSize() const final {
+        std::size_t size = 0;
+        ForEachField([&](const auto& field) { size += field.Size(Self()); });
+        return size;
+    }
+
+    std::unique_ptr<Message> CloneMessage() const final {
+        return std::make_unique<Derived>(Self());
+    }
+
+    Derived Clone() const { return Derived(Self()); }
+
+    bool Equals(const Message& other) const final {
+        const auto* same = dynamic_cast<const Derived*>(&other);
+        return same != nullptr && Equals(*same);
+    }
+
+    bool Equals(const Derived& other) const {
+        bool equal = true;
+        ForEachField([&](const auto& field) { equal = equal && field.Equal(Self(), other); });
+        return equal;
+    }
+
+    std::size_t Hash() const final {
+        std::size_t seed = std::hash<std::string_view>{}(Derived::kTypeName);
+        ForEachField(
+            [&](const auto& field) { seed = FieldHash::Combine(seed, field.Hash(Self())); });
+        return seed;
+    }
+
+    std::string_view TypeName() const final { return Derived::kTypeName; }
+
+    friend bool operator==(const Derived& a, const Derived& b) { return a.Equals(b); }
+
+  protected:
+    MessageBase() = default;
+
+  private:
+    const Derived& Self() const { return static_cast<const Derived&>(*this); }
+    Derived& Self() { return static_cast<Derived&>(*this); }
+
+    template <class Fn>
+    static void ForEachField(Fn&& fn) {
+        static_assert(detail::FieldNumbersAscend<Derived>(),
+                      "Fields() must list the fields in ascending field-number order");
+        std::apply([&](const auto&... field) { (fn(field), ...); }, kFieldTable<Derived>);
+    }
+
+    // Dispatches on the field number; a known field must arrive with its own wire type.
+    bool ReadKnownField(std::uint32_t tag, CodedInputStream& input) {
+        const int number = TagFieldNumber(tag);
+        return std::apply(
+            [&](const auto&... field) { return (TryReadField(field, number, tag, input) || ...); },
+            kFieldTable<Derived>);
+    }
+
+    template <class F>
+    bool TryReadField(const F& field, int number, std::uint32_t tag, CodedInputStream& input) {
+        if (number != field.number) return false;
+        detail::WithContext(field.name, [&] {
+            const WireType expected = ExpectedWireType(field);
+            if (TagWireType(tag) != expected) {
+                InvalidProtocolBufferException::Throw(
+                    input, fmt::format("wire type {} where {} was expected",
+                                       detail::WireTypeName(TagWireType(tag)),
+                                       detail::WireTypeName(expected)));
+            }
+            field.Read(Self(), input);
+        });
+        return true;
+    }
+
+    template <class F>
+    static constexpr WireType ExpectedWireType(const F& field) {
+        if constexpr (F::kCategory == FieldCategory::Repeated ||
+                      F::kCategory == FieldCategory::Map) {
+            return field.meta.wireType;
+        } else {
+            return F::kWireType;
+        }
+    }
+
+    static void SkipUnknownField(std::uint32_t tag, CodedInputStream& input) {
+        if (!google::protobuf::internal::WireFormatLite::SkipField(&input, tag)) {
+            InvalidProtocolBufferException::Throw(
+                input, fmt::format("cannot skip unknown field {} ({}): {}", TagFieldNumber(tag),
+                                   detail::WireTypeName(TagWireType(tag)),
+                                   TagWireType(tag) == WireType::EndGroup
+                                       ? "end-group tag without a group"
+                                       : "malformed, truncated or nested too deeply"));
+        }
+    }
+};
+
+}  // namespace runmat
