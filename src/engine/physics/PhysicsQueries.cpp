@@ -1,0 +1,304 @@
+// The query half of PhysicsWorld: rays, sphere casts, overlaps and the
+// narrow wheel ray that tests only what the ray's box touches.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+
+namespace eng {
+
+namespace {
+
+constexpr float kFarAway = 1.0e5f;
+
+float Reach(float maxDistance) {
+    return std::isfinite(maxDistance) ? std::max(0.0f, maxDistance) : kFarAway;
+}
+
+Vec3 Unit(Vec3 v) {
+    const float len = glm::length(v);
+    return len > 1e-12f ? v / len : Vec3(0.0f, 0.0f, 1.0f);
+}
+
+struct Filter {
+    std::uint32_t layerMask;
+    bool hitTriggers;
+    bool Accepts(const Collider* c) const {
+        if (!c || (c->isTrigger && !hitTriggers)) return false;
+        return (layerMask & (1u << (c->gameObject().layer() & 31))) != 0;
+    }
+};
+
+struct AllRayHits : btCollisionWorld::RayResultCallback {
+    Filter filter;
+    Vec3 from, to;
+    std::vector<RaycastHit> hits;
+    explicit AllRayHits(Filter f) : filter(f) {}
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = PhysicsWorld::ColliderOf(r.m_collisionObject, child);
+        if (!filter.Accepts(c)) return m_closestHitFraction;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_collisionObject->getWorldTransform().getBasis() *
+                                               r.m_hitNormalLocal;
+        RaycastHit hit;
+        hit.collider = c;
+        hit.distance = r.m_hitFraction * glm::length(to - from);
+        hit.point = from + (to - from) * static_cast<float>(r.m_hitFraction);
+        hit.normal = Unit(bt::FromBt(n));
+        hits.push_back(hit);
+        return m_closestHitFraction;  // keep looking for more
+    }
+};
+
+struct AllSweepHits : btCollisionWorld::ConvexResultCallback {
+    Filter filter;
+    Vec3 from, dir;
+    float length;
+    std::vector<RaycastHit> hits;
+    explicit AllSweepHits(Filter f) : filter(f) {}
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                             bool normalInWorldSpace) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = PhysicsWorld::ColliderOf(r.m_hitCollisionObject, child);
+        if (!filter.Accepts(c)) return m_closestHitFraction;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                               r.m_hitNormalLocal;
+        RaycastHit hit;
+        hit.collider = c;
+        hit.distance = r.m_hitFraction * length;
+        hit.point = bt::FromBt(r.m_hitPointLocal);
+        hit.normal = Unit(bt::FromBt(n));
+        hits.push_back(hit);
+        return m_closestHitFraction;
+    }
+};
+
+struct OverlapHits : btCollisionWorld::ContactResultCallback {
+    Filter filter;
+    const btCollisionObject* probe;
+    std::vector<Collider*> hits;
+    OverlapHits(Filter f, const btCollisionObject* p) : filter(f), probe(p) {}
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int,
+                             int indexA, const btCollisionObjectWrapper* b, int,
+                             int indexB) override {
+        if (cp.getDistance() > 0.0f) return 0;
+        const bool aIsProbe = a->getCollisionObject() == probe;
+        const btCollisionObject* other =
+            aIsProbe ? b->getCollisionObject() : a->getCollisionObject();
+        Collider* c = PhysicsWorld::ColliderOf(other, aIsProbe ? indexB : indexA);
+        if (filter.Accepts(c) && std::find(hits.begin(), hits.end(), c) == hits.end())
+            hits.push_back(c);
+        return 0;
+    }
+};
+
+void SortByDistance(std::vector<RaycastHit>& hits) {
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        return a.distance < b.distance;
+    });
+}
+
+// Slab test of a ray (from, along unit dir, up to len) against an oriented box.
+bool RayBox(const btTransform& pose, const btVector3& half, Vec3 from, Vec3 dir, float len,
+            float& t, Vec3& normal) {
+    const btTransform inv = pose.inverse();
+    const Vec3 o = bt::FromBt(inv * bt::ToBt(from));
+    const Vec3 d = bt::FromBt(inv.getBasis() * bt::ToBt(dir));
+    const Vec3 h = bt::FromBt(half);
+    float tNear = 0.0f, tFar = len;
+    int axisNear = -1;
+    float signNear = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-9f) {
+            if (o[i] < -h[i] || o[i] > h[i]) return false;
+            continue;
+        }
+        float t0 = (-h[i] - o[i]) / d[i];
+        float t1 = (h[i] - o[i]) / d[i];
+        float s = -1.0f;
+        if (t0 > t1) {
+            std::swap(t0, t1);
+            s = 1.0f;
+        }
+        if (t0 > tNear) {
+            tNear = t0;
+            axisNear = i;
+            signNear = s;
+        }
+        tFar = std::min(tFar, t1);
+        if (tNear > tFar) return false;
+    }
+    if (axisNear < 0) return false;  // starts inside: no surface to stand on
+    Vec3 n(0.0f);
+    n[axisNear] = signNear;
+    normal = bt::FromBt(pose.getBasis() * bt::ToBt(n));
+    t = tNear;
+    return true;
+}
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
+                           std::uint32_t layerMask, bool hitTriggers) {
+    auto hits = RaycastAll(origin, direction, maxDistance, layerMask, hitTriggers);
+    if (hits.empty()) return false;
+    hit = hits.front();
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance,
+                                                 std::uint32_t layerMask, bool hitTriggers) {
+    SyncTransforms();
+    AllRayHits cb(Filter{layerMask, hitTriggers});
+    cb.from = origin;
+    cb.to = origin + Unit(direction) * Reach(maxDistance);
+    dynamics_->rayTest(bt::ToBt(cb.from), bt::ToBt(cb.to), cb);
+    SortByDistance(cb.hits);
+    return std::move(cb.hits);
+}
+
+std::vector<RaycastHit> PhysicsWorld::SphereCastAll(Vec3 origin, float radius, Vec3 direction,
+                                                    float maxDistance, std::uint32_t layerMask,
+                                                    bool hitTriggers) {
+    SyncTransforms();
+    const Filter filter{layerMask, hitTriggers};
+    std::vector<RaycastHit> hits;
+    for (Collider* c : OverlapSphere(origin, radius, layerMask, hitTriggers)) {
+        RaycastHit h;
+        h.collider = c;
+        h.point = c->ClosestPoint(origin);
+        h.normal = Unit(origin - h.point);
+        hits.push_back(h);
+    }
+    const float len = Reach(maxDistance);
+    if (len > 1e-4f) {
+        btSphereShape sphere(std::max(1e-4f, radius));
+        AllSweepHits cb(filter);
+        cb.from = origin;
+        cb.dir = Unit(direction);
+        cb.length = len;
+        const btTransform a = bt::Pose(origin, Quat(1, 0, 0, 0));
+        const btTransform b = bt::Pose(origin + cb.dir * len, Quat(1, 0, 0, 0));
+        dynamics_->convexSweepTest(&sphere, a, b, cb);
+        for (const RaycastHit& h : cb.hits) {
+            auto same = [&](const RaycastHit& e) { return e.collider == h.collider; };
+            if (std::none_of(hits.begin(), hits.end(), same)) hits.push_back(h);
+        }
+    }
+    SortByDistance(hits);
+    return hits;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius,
+                                                   std::uint32_t layerMask, bool hitTriggers) {
+    SyncTransforms();
+    btSphereShape sphere(std::max(1e-4f, radius));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(bt::Pose(center, Quat(1, 0, 0, 0)));
+    OverlapHits cb(Filter{layerMask, hitTriggers}, &probe);
+    dynamics_->contactTest(&probe, cb);
+    return std::move(cb.hits);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation,
+                                                std::uint32_t layerMask, bool hitTriggers) {
+    SyncTransforms();
+    btBoxShape box(bt::ToBt(glm::max(glm::abs(halfExtents), Vec3(1e-4f))));
+    btCollisionObject probe;
+    probe.setCollisionShape(&box);
+    probe.setWorldTransform(bt::Pose(center, rotation));
+    OverlapHits cb(Filter{layerMask, hitTriggers}, &probe);
+    dynamics_->contactTest(&probe, cb);
+    return std::move(cb.hits);
+}
+
+namespace {
+
+struct WheelCandidates : btBroadphaseAabbCallback {
+    const btCollisionObject* self = nullptr;
+    int mask = 0;
+    btCollisionObject* found[16];
+    int count = 0;
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (o == self || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+            return true;
+        if ((proxy->m_collisionFilterGroup & mask) == 0) return true;
+        if (count < 16) found[count++] = o;
+        return true;
+    }
+};
+
+struct ClosestWithChild : btCollisionWorld::ClosestRayResultCallback {
+    int child = -1;
+    ClosestWithChild(const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b) {}
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
+        child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+};
+
+}  // namespace
+
+bool PhysicsWorld::WheelRay(const WheelCollider& wheel, Vec3 from, Vec3 to, RaycastHit& hit) {
+    WheelCandidates candidates;
+    Rigidbody* own = wheel.simulatedBody();
+    candidates.self = own ? own->body() : nullptr;
+    candidates.mask = static_cast<int>(masks_[wheel.gameObject().layer() & 31]);
+    const btVector3 a = bt::ToBt(from), b = bt::ToBt(to);
+    btVector3 mn = a, mx = a;
+    mn.setMin(b);
+    mx.setMax(b);
+    broadphase_->aabbTest(mn, mx, candidates);
+
+    const float len = glm::length(to - from);
+    const Vec3 dir = Unit(to - from);
+    float best = len;
+    bool any = false;
+    for (int i = 0; i < candidates.count; ++i) {
+        btCollisionObject* o = candidates.found[i];
+        const btCollisionShape* shape = o->getCollisionShape();
+        float t = 0.0f;
+        Vec3 n(0.0f);
+        int child = -1;
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            const auto* box = static_cast<const btBoxShape*>(shape);
+            if (!RayBox(o->getWorldTransform(), box->getHalfExtentsWithMargin(), from, dir, best, t,
+                        n))
+                continue;
+        } else {
+            ClosestWithChild cb(a, b);
+            btTransform ta(btQuaternion::getIdentity(), a), tb(btQuaternion::getIdentity(), b);
+            btCollisionWorld::rayTestSingle(ta, tb, o, shape, o->getWorldTransform(), cb);
+            if (!cb.hasHit()) continue;
+            t = cb.m_closestHitFraction * len;
+            if (t >= best) continue;
+            n = bt::FromBt(cb.m_hitNormalWorld);
+            child = cb.child;
+        }
+        Collider* c = ColliderOf(o, child);
+        if (!c) continue;
+        best = t;
+        any = true;
+        hit.collider = c;
+        hit.distance = t;
+        hit.point = from + dir * t;
+        hit.normal = Unit(n);
+    }
+    return any;
+}
+
+}  // namespace eng

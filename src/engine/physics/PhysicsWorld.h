@@ -1,0 +1,141 @@
+#pragma once
+// The World's physics system on Bullet. Owns the Bullet world; rigid bodies,
+// colliders and wheels register with it while active. One FixedStep, after
+// every FixedUpdate: bodies moved by code are synced in, wheels apply their
+// forces, Bullet steps once by the fixed step, poses are written back to the
+// Transforms, then trigger and collision callbacks run (ContactTracker).
+// Queries (ray, sphere cast, overlap) answer against the last synced state.
+// Everything runs on the main thread; the same inputs replay bit-identically
+// (registration order and collider ids fix every iteration order).
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "engine/core/WorldSystem.h"
+#include "engine/math/MathTypes.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/RaycastHit.h"
+
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btDbvtBroadphase;
+class btSequentialImpulseConstraintSolver;
+class btDiscreteDynamicsWorld;
+class btCollisionObject;
+class btGhostPairCallback;
+
+namespace eng {
+
+class World;
+class Collider;
+class Rigidbody;
+class WheelCollider;
+
+class PhysicsWorld : public WorldSystem {
+  public:
+    static constexpr std::uint32_t kAllLayers = 0xffffffffu;
+    static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The world's physics system, added on first use.
+    static PhysicsWorld& Of(World& world);
+
+    Vec3 gravity() const { return gravity_; }
+    void SetGravity(Vec3 g);
+
+    // Layer collision matrix; every pair collides until ignored.
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+    std::uint32_t CollisionMaskOf(int layer) const {
+        return masks_.at(static_cast<std::size_t>(layer));
+    }
+
+    // --- queries; triggers are skipped unless hitTriggers ---
+    bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,
+                 std::uint32_t layerMask = kAllLayers, bool hitTriggers = false);
+    // Every collider along the ray, nearest first.
+    std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
+                                       std::uint32_t layerMask = kAllLayers,
+                                       bool hitTriggers = false);
+    // Every collider a sphere touches while moving from origin along
+    // direction over maxDistance, nearest first. Colliders the sphere
+    // already overlaps at the start are reported with distance 0 and the
+    // point of the collider nearest to origin (so a sweep of length 0 is an
+    // overlap query).
+    std::vector<RaycastHit> SphereCastAll(Vec3 origin, float radius, Vec3 direction,
+                                          float maxDistance, std::uint32_t layerMask = kAllLayers,
+                                          bool hitTriggers = false);
+    std::vector<Collider*> OverlapSphere(Vec3 center, float radius,
+                                         std::uint32_t layerMask = kAllLayers,
+                                         bool hitTriggers = false);
+    std::vector<Collider*> OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation,
+                                      std::uint32_t layerMask = kAllLayers,
+                                      bool hitTriggers = false);
+
+    // --- the step ---
+    void FixedStep(float dt) override;
+    // Applies pending registrations and code moves without stepping
+    // (queries call it; tests may too).
+    void SyncTransforms();
+    std::int64_t stepCount() const { return steps_; }
+    // Bodies that became non-finite and were put back at rest.
+    std::int64_t invalidBodyCount() const { return invalidBodies_; }
+    const ContactTracker& contacts() const { return contacts_; }
+
+    // --- registration (Rigidbody, Collider, WheelCollider) ---
+    void AddBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body);
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    void MarkBodyShapeDirty(Rigidbody& body);
+    void RefreshBodyFlags(Rigidbody& body);
+    // Nearest hit of a wheel's ray among what the ray's box touches,
+    // skipping the wheel's own body and triggers.
+    bool WheelRay(const WheelCollider& wheel, Vec3 from, Vec3 to, RaycastHit& hit);
+
+    btDiscreteDynamicsWorld& bullet() { return *dynamics_; }
+    World& world() { return world_; }
+    const std::vector<Rigidbody*>& bodies() const { return bodies_; }
+    const std::vector<Collider*>& triggers() const { return triggers_; }
+    const std::vector<WheelCollider*>& wheels() const { return wheels_; }
+    static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
+
+  private:
+    void RebuildBody(Rigidbody& body);
+    void AddStaticCollider(Collider& collider);
+    void SyncStatic(Collider& collider);
+    void SyncBodyIn(Rigidbody& body);
+    void WriteBodyOut(Rigidbody& body);
+    void RefreshAllFilters();
+    bool PassesFilter(const Collider& collider, std::uint32_t layerMask, bool hitTriggers) const;
+
+    World& world_;
+    Vec3 gravity_{0.0f, -9.81f, 0.0f};
+    std::array<std::uint32_t, 32> masks_;
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btGhostPairCallback> ghostCallback_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+    ContactTracker contacts_;
+
+    std::uint64_t nextId_ = 1;
+    std::int64_t steps_ = 0;
+    std::int64_t invalidBodies_ = 0;
+    std::vector<Rigidbody*> bodies_;
+    std::vector<Collider*> statics_;  // colliders with an object of their own
+    std::vector<Collider*> triggers_;
+    std::vector<WheelCollider*> wheels_;
+    std::vector<Rigidbody*> dirtyBodies_;
+    bool filtersDirty_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,104 @@
+#pragma once
+// A ray-cast wheel on a car's body. The PhysicsWorld updates every wheel once
+// per fixed step, before the Bullet step; the car's code sets motorTorque,
+// brakeTorque and steerAngle in FixedUpdate and reads the ground contact.
+//
+// Tyre model, per step of length dt:
+//   Suspension: a ray from the attach point (object position + center) down
+//   the body's -up over suspensionDistance + radius. Compression x (m, 0 at
+//   full extension) gives F = m_s g + spring (x - x_t) + damper dx/dt, at least
+//   0, where m_s is the body's mass shared by its wheels and x_t =
+//   suspensionDistance * targetPosition is where the car rests.
+//   Forward: the wheel spins at w (inertia 0.5 mass radius^2). The motor and
+//   brake torques change w; the forward slip is s = w radius - v_f (m/s, v_f
+//   the contact point's speed along the wheel's heading). The friction force
+//   is load * stiffness * curve(s). Up to the extremum the curve acts as a
+//   spring on the slip, integrated implicitly (the slip left after the step
+//   sets the force), so the tyre grips without ringing; past it the tyre
+//   slides at the curve's value, never reversing the slip within a step. A
+//   wheel whose torque is beyond its grip spins up and keeps less force.
+//   Sideways: slip is the contact point's sideways speed (m/s), treated the
+//   same way against the wheel's share of the body's mass.
+//   Forces act at the contact point raised by forceAppPointDistance.
+
+#include <cstdint>
+
+#include "engine/physics/Collider.h"
+
+namespace eng {
+
+struct WheelFrictionCurve {
+    float extremumSlip = 0.4f;
+    float extremumValue = 1.0f;
+    float asymptoteSlip = 0.8f;
+    float asymptoteValue = 0.5f;
+    float stiffness = 1.0f;
+
+    // Friction coefficient at a slip (by magnitude): a rise from 0 to the
+    // extremum, a fall to the asymptote, flat beyond it.
+    float Evaluate(float slip) const;
+};
+
+struct JointSpring {
+    float spring = 35000.0f;  // N/m
+    float damper = 4500.0f;   // N*s/m
+    float targetPosition = 0.5f;
+};
+
+struct WheelHit {
+    Collider* collider = nullptr;
+    Vec3 point{0.0f};
+    Vec3 normal{0.0f};
+    Vec3 forwardDir{0.0f};
+    Vec3 sidewaysDir{0.0f};
+    float force = 0.0f;  // suspension force, N
+    float forwardSlip = 0.0f;
+    float sidewaysSlip = 0.0f;
+};
+
+class WheelCollider : public Collider {
+  public:
+    Vec3 center{0.0f};
+    float radius = 0.5f;
+    float mass = 20.0f;
+    float suspensionDistance = 0.3f;
+    float forceAppPointDistance = 0.0f;
+    JointSpring suspensionSpring;
+    WheelFrictionCurve forwardFriction;
+    WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
+
+    float motorTorque = 0.0f;
+    float brakeTorque = 0.0f;
+    float steerAngle = 0.0f;  // degrees about the body's up, + turns right
+
+    bool isGrounded() const { return grounded_; }
+    // False (and hit untouched) when the wheel is in the air.
+    bool GetGroundHit(WheelHit& hit) const;
+    // Centre and rotation of the visible wheel.
+    void GetWorldPose(Vec3& position, Quat& rotation) const;
+    float rpm() const;
+
+    bool isWheel() const override { return true; }
+    Vec3 ClosestPoint(Vec3 point) const override;
+
+    // --- physics layer internals ---
+    // One step of suspension and tyre forces on the attached body.
+    void Simulate(PhysicsWorld& physics, float dt);
+    Vec3 wheelCenter() const { return wheelCenter_; }
+
+  protected:
+    std::unique_ptr<btCollisionShape> BuildShape(Vec3 scale) const override;
+    Vec3 LocalCenter() const override { return center; }
+
+  private:
+    void Airborne(Vec3 origin, Vec3 down, float dt);
+
+    bool grounded_ = false;
+    WheelHit hit_;
+    float compression_ = 0.0f;
+    float angularVelocity_ = 0.0f;  // rad/s about the axle
+    float spinAngle_ = 0.0f;        // degrees, for the visible wheel
+    Vec3 wheelCenter_{0.0f};
+};
+
+}  // namespace eng

@@ -1,0 +1,134 @@
+#include "engine/physics/ContactTracker.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "PhysicsFixture.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/WheelCollider.h"
+
+namespace eng::test {
+namespace {
+
+struct Recorder : Behaviour {
+    std::vector<std::string> log;
+    int collisions = 0;
+    Collision last;
+    void OnTriggerEnter(Collider& c) override { log.push_back("enter " + c.gameObject().name()); }
+    void OnTriggerStay(Collider& c) override { log.push_back("stay " + c.gameObject().name()); }
+    void OnTriggerExit(Collider& c) override { log.push_back("exit " + c.gameObject().name()); }
+    void OnCollisionEnter(const Collision& c) override {
+        ++collisions;
+        last = c;
+    }
+    int Count(const std::string& entry) const {
+        return static_cast<int>(std::count(log.begin(), log.end(), entry));
+    }
+};
+
+using ContactTrackerTest = PhysicsFixture;
+
+TEST_F(ContactTrackerTest, TriggerReportsEnterStayExitToBothSides) {
+    BoxCollider* trigger = TriggerBox(Vec3(0, 0, 0), Vec3(2, 2, 2));
+    auto* onTrigger = trigger->gameObject().AddComponent<Recorder>();
+    Rigidbody* rb = Box(Vec3(-5, 0, 0), 1.0f, Vec3(0.5f), "Mover");
+    auto* onBody = rb->gameObject().AddComponent<Recorder>();
+    rb->SetUseGravity(false);
+    Steps(1);
+    rb->SetVelocity(Vec3(10, 0, 0));
+    Steps(100);
+    EXPECT_EQ(onTrigger->Count("enter Mover"), 1);
+    EXPECT_GE(onTrigger->Count("stay Mover"), 1);
+    EXPECT_EQ(onTrigger->Count("exit Mover"), 1);
+    EXPECT_EQ(onTrigger->log.front(), "enter Mover");
+    EXPECT_EQ(onTrigger->log.back(), "exit Mover");
+    EXPECT_EQ(onBody->Count("enter Trigger"), 1);
+    EXPECT_EQ(onBody->Count("exit Trigger"), 1);
+}
+
+TEST_F(ContactTrackerTest, TriggerDoesNotPushBodies) {
+    TriggerBox(Vec3(0, 0, 0), Vec3(4, 4, 4));
+    Rigidbody* rb = Box(Vec3(0, 0, 0));
+    Steps(25);
+    EXPECT_NEAR(rb->velocity().y, -9.81f * 0.5f, 0.2f);
+}
+
+TEST_F(ContactTrackerTest, CollisionEnterFiresOnceForARestingBodyWithContactPoint) {
+    SceneObject* ground = Ground();
+    auto* onGround = ground->AddComponent<Recorder>();
+    Rigidbody* rb = Box(Vec3(0, 1, 0), 1.0f, Vec3(1.0f), "Dropped");
+    auto* onBody = rb->gameObject().AddComponent<Recorder>();
+    Steps(150);
+    EXPECT_EQ(onBody->collisions, 1);
+    EXPECT_EQ(onGround->collisions, 1);
+    EXPECT_EQ(onBody->last.collider->gameObject().name(), "Ground");
+    EXPECT_EQ(onBody->last.rigidbody, nullptr);
+    EXPECT_NEAR(onBody->last.point.y, 0.0f, 0.05f);
+    EXPECT_GT(onBody->last.normal.y, 0.9f);  // from the ground towards the body
+    EXPECT_EQ(onGround->last.rigidbody, rb);
+}
+
+TEST_F(ContactTrackerTest, IgnoredLayersNeitherCollideNorTrigger) {
+    world.layers().SetName(8, "Ghost");
+    physics.IgnoreLayerCollision(0, 8);
+    SceneObject* ground = Ground();
+    ground->SetLayer(8);
+    BoxCollider* trigger = TriggerBox(Vec3(0, 0, 0), Vec3(3, 3, 3));
+    trigger->gameObject().SetLayer(8);
+    auto* onTrigger = trigger->gameObject().AddComponent<Recorder>();
+    Rigidbody* rb = Box(Vec3(0, 1, 0));
+    Steps(50);
+    EXPECT_LT(rb->transform().position().y, -2.0f);
+    EXPECT_TRUE(onTrigger->log.empty()) << onTrigger->log.front();
+    EXPECT_TRUE(physics.GetIgnoreLayerCollision(8, 0));
+}
+
+TEST_F(ContactTrackerTest, DestroyingInsideACallbackIsSafeAndSendsNoExit) {
+    BoxCollider* trigger = TriggerBox(Vec3(0, 0, 0), Vec3(4, 4, 4));
+    struct Killer : Recorder {
+        void OnTriggerEnter(Collider& c) override {
+            Recorder::OnTriggerEnter(c);
+            world().Destroy(&c.gameObject());
+        }
+    };
+    auto* onTrigger = trigger->gameObject().AddComponent<Killer>();
+    Box(Vec3(0, 0, 0), 1.0f, Vec3(1.0f), "A");
+    Box(Vec3(0.2f, 0, 0), 1.0f, Vec3(1.0f), "B");
+    Steps(10);
+    EXPECT_EQ(onTrigger->Count("enter A"), 1);
+    EXPECT_EQ(onTrigger->Count("enter B"), 1);
+    EXPECT_EQ(onTrigger->Count("exit A") + onTrigger->Count("exit B"), 0);
+    EXPECT_TRUE(physics.bodies().empty());
+}
+
+TEST_F(ContactTrackerTest, WheelEntersATriggerBeforeItsBody) {
+    Ground(Vec3(40, 1, 40));
+    BoxCollider* trigger = TriggerBox(Vec3(0, 1.0f, -3.0f), Vec3(10, 2.0f, 1.0f));
+    auto* onTrigger = trigger->gameObject().AddComponent<Recorder>();
+    Rigidbody* rb = nullptr;
+    SceneObject* car = world.CreateObject("Car");
+    car->transform().SetPosition(Vec3(0, 0.9f, 0));
+    {
+        World::BuildScope scope(world);
+        rb = car->AddComponent<Rigidbody>();
+        car->AddComponent<BoxCollider>()->size = Vec3(1.5f, 0.4f, 2.0f);
+        SceneObject* w = world.CreateObject("WheelRear", &car->transform());
+        w->transform().SetLocalPosition(Vec3(0, -0.2f, -1.4f));
+        auto* wheel = w->AddComponent<WheelCollider>();
+        wheel->radius = 0.3f;
+        wheel->suspensionDistance = 0.2f;
+    }
+    rb->SetMass(100.0f);
+    Steps(1);
+    rb->SetVelocity(Vec3(0, 0, -3));
+    Steps(40);
+    ASSERT_FALSE(onTrigger->log.empty());
+    EXPECT_EQ(onTrigger->log.front(), "enter WheelRear");
+    EXPECT_EQ(onTrigger->Count("enter Car"), 1);
+}
+
+}  // namespace
+}  // namespace eng::test

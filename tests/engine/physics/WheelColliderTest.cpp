@@ -1,0 +1,112 @@
+#include "engine/physics/WheelCollider.h"
+
+#include <gtest/gtest.h>
+
+#include "PhysicsFixture.h"
+
+namespace eng::test {
+namespace {
+
+class WheelColliderTest : public PhysicsFixture {
+  protected:
+    SceneObject* ground = nullptr;
+    Rigidbody* body = nullptr;
+    std::vector<WheelCollider*> wheels;
+
+    void Car(float grip = 1.0f, float x = 0.0f) {
+        if (!ground) ground = Ground(Vec3(200, 1, 200));
+        wheels.clear();
+        SceneObject* car = world.CreateObject("Car");
+        car->transform().SetPosition(Vec3(x, 1.0f, 0));
+        {
+            World::BuildScope scope(world);
+            body = car->AddComponent<Rigidbody>();
+            car->AddComponent<BoxCollider>()->size = Vec3(1.6f, 0.5f, 3.0f);
+            for (Vec3 p : {Vec3(-0.8f, -0.2f, 1.1f), Vec3(0.8f, -0.2f, 1.1f),
+                           Vec3(-0.8f, -0.2f, -1.1f), Vec3(0.8f, -0.2f, -1.1f)}) {
+                SceneObject* w = world.CreateObject("Wheel", &car->transform());
+                w->transform().SetLocalPosition(p);
+                auto* wheel = w->AddComponent<WheelCollider>();
+                wheel->radius = 0.35f;
+                wheel->suspensionDistance = 0.25f;
+                wheel->suspensionSpring = {20000.0f, 2000.0f, 0.5f};
+                wheel->forwardFriction.extremumValue *= grip;
+                wheel->forwardFriction.extremumSlip *= grip;
+                wheels.push_back(wheel);
+            }
+        }
+        body->SetMass(800.0f);
+        body->SetCenterOfMass(Vec3(0, -0.3f, 0));
+    }
+};
+
+TEST(WheelFrictionCurve, RisesToTheExtremumThenFallsToTheAsymptote) {
+    WheelFrictionCurve c{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};
+    EXPECT_FLOAT_EQ(c.Evaluate(0.0f), 0.0f);
+    EXPECT_FLOAT_EQ(c.Evaluate(0.2f), 0.5f);
+    EXPECT_FLOAT_EQ(c.Evaluate(-0.4f), 1.0f);
+    EXPECT_FLOAT_EQ(c.Evaluate(0.6f), 0.75f);
+    EXPECT_FLOAT_EQ(c.Evaluate(5.0f), 0.5f);
+}
+
+TEST_F(WheelColliderTest, CarSettlesAtTheSuspensionTargetAndIsGrounded) {
+    Car();
+    Steps(150);
+    for (WheelCollider* w : wheels) {
+        ASSERT_TRUE(w->isGrounded());
+        WheelHit hit;
+        ASSERT_TRUE(w->GetGroundHit(hit));
+        EXPECT_EQ(hit.collider->gameObject().name(), "Ground");
+        EXPECT_NEAR(hit.force, 800.0f * 9.81f / 4.0f, 60.0f);
+    }
+    // Attach point 0.8 up, resting at half travel: 0.8 - 0.35 - 0.125.
+    EXPECT_NEAR(wheels[0]->transform().position().y - 0.35f - 0.125f, 0.0f, 0.03f);
+    EXPECT_LT(glm::length(body->velocity()), 0.05f);
+}
+
+TEST_F(WheelColliderTest, MotorTorqueDrivesForwardAndSteeringTurns) {
+    Car();
+    Steps(50);
+    for (WheelCollider* w : wheels)
+        w->motorTorque = 300.0f;
+    Steps(100);
+    EXPECT_GT(body->velocity().z, 1.5f);
+    EXPECT_NEAR(body->transform().position().x, 0.0f, 0.05f);
+    for (WheelCollider* w : wheels)
+        w->steerAngle = 20.0f;
+    Steps(100);
+    EXPECT_GT(body->transform().position().x, 0.5f);  // + steers right
+}
+
+TEST_F(WheelColliderTest, MoreGripGivesMoreDriveWhenTheTorqueExceedsIt) {
+    Car(0.5f, -10.0f);
+    Rigidbody* slippery = body;
+    std::vector<WheelCollider*> all = wheels;
+    Car(1.5f, 10.0f);
+    all.insert(all.end(), wheels.begin(), wheels.end());
+    Steps(50);
+    for (WheelCollider* w : all)
+        w->motorTorque = 600.0f;
+    Steps(50);
+    EXPECT_GT(body->transform().position().z, slippery->transform().position().z * 1.5f);
+}
+
+TEST_F(WheelColliderTest, SidewaysFrictionHoldsACarOnASlope) {
+    Car();
+    Steps(50);
+    body->SetVelocity(Vec3(2, 0, 0));
+    Steps(50);
+    EXPECT_LT(std::abs(body->velocity().x), 0.1f);
+}
+
+TEST_F(WheelColliderTest, WheelInTheAirIsNotGrounded) {
+    Car();
+    body->transform().SetPosition(Vec3(0, 5, 0));
+    Steps(2);
+    EXPECT_FALSE(wheels[0]->isGrounded());
+    WheelHit hit;
+    EXPECT_FALSE(wheels[0]->GetGroundHit(hit));
+}
+
+}  // namespace
+}  // namespace eng::test
