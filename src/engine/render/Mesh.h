@@ -12,6 +12,7 @@
 
 #include "engine/math/Bounds.h"
 #include "engine/math/MathTypes.h"
+#include "engine/render/AssetId.h"
 
 namespace eng {
 
@@ -54,11 +55,14 @@ class Mesh {
     // Call after editing the streams so the renderer re-uploads.
     void MarkChanged() { ++version_; }
     std::uint32_t version() const { return version_; }
+    // Unique per object, never reused (GPU caches key on it, not on the address).
+    std::uint64_t uid() const { return uid_.value; }
 
   private:
     std::string name_;
     Bounds bounds_;
     std::uint32_t version_ = 1;
+    AssetId uid_;
 };
 
 }  // namespace eng

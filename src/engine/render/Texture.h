@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/math/MathTypes.h"
+#include "engine/render/AssetId.h"
 
 namespace eng {
 
@@ -57,6 +58,8 @@ class Texture {
     std::vector<std::uint8_t>& mutablePixels() { return pixels_; }
     void Apply() { ++version_; }
     std::uint32_t version() const { return version_; }
+    // Unique per object, never reused (GPU caches key on it, not on the address).
+    std::uint64_t uid() const { return uid_.value; }
 
   private:
     int width_;
@@ -64,6 +67,7 @@ class Texture {
     std::string name_;
     std::vector<std::uint8_t> pixels_;
     std::uint32_t version_ = 1;
+    AssetId uid_;
 };
 
 }  // namespace eng

@@ -1,0 +1,183 @@
+#include "engine/platform/App.h"
+
+#include <dlfcn.h>
+
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/platform/EventPump.h"
+#include "engine/platform/Input.h"
+#include "engine/render/GLRenderer.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/RenderSystem.h"
+
+namespace eng {
+
+namespace {
+
+void TextInputHook(bool active) {
+    if (active) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
+// Under the leak checker, Mesa's driver must stay mapped until exit, or its
+// allocations show up as leaks in an unknown module.
+void PinGLDriverForLeakCheck() {
+#if defined(__SANITIZE_ADDRESS__)
+    static const bool pinned = [] {
+        for (const char* path : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                                 "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so"}) {
+            if (dlopen(path, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE)) return true;
+        }
+        return false;
+    }();
+    (void)pinned;
+#endif
+}
+
+std::runtime_error SdlError(const std::string& what) {
+    return std::runtime_error(what + ": " + SDL_GetError());
+}
+
+}  // namespace
+
+App::App(World& world, AppSettings settings) : world_(world), settings_(std::move(settings)) {
+    if (settings_.width <= 0 || settings_.height <= 0)
+        throw std::invalid_argument("the window size must be positive");
+}
+
+App::~App() {
+    Close();
+}
+
+void App::Open() {
+    if (open_) return;
+    Screen::SetSize(settings_.width, settings_.height);
+    const Vec4& inset = settings_.safeAreaInsets;
+    Screen::SetSafeAreaInsets(inset.x, inset.y, inset.z, inset.w);
+    if (settings_.headless) {
+        render_ = world_.AddSystem<RenderSystem>(world_, std::make_unique<NullRenderer>());
+        open_ = true;
+        return;
+    }
+    OpenWindow();
+    CreateContext();
+    std::unique_ptr<GLRenderer> renderer;
+    try {
+        renderer = std::make_unique<GLRenderer>(es_);
+    } catch (...) {
+        Close();
+        throw;
+    }
+    events_ = world_.AddSystem<EventPump>(world_, window_);
+    render_ = world_.AddSystem<RenderSystem>(world_, std::move(renderer));
+    Input::SetTextInputHook(&TextInputHook);
+    SDL_StopTextInput();
+    open_ = true;
+    Log::Info("window " + std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()) +
+              " on " + backend_ + " (" + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) +
+              ")");
+}
+
+void App::OpenWindow() {
+    PinGLDriverForLeakCheck();
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw SdlError("cannot start SDL video");
+    sdlStarted_ = true;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings_.hidden) flags |= SDL_WINDOW_HIDDEN;
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, settings_.width, settings_.height, flags);
+    if (!window_) {
+        const auto error = SdlError("cannot open a window");
+        Close();
+        throw error;
+    }
+}
+
+void App::CreateContext() {
+    context_ = SDL_GL_CreateContext(window_);
+    backend_ = "gl 3.3 core";
+    if (!context_) {
+        // Phones and some drivers only offer OpenGL ES.
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        context_ = SDL_GL_CreateContext(window_);
+        es_ = true;
+        backend_ = "gles 3.0";
+    }
+    if (!context_) {
+        const auto error = SdlError("cannot create an OpenGL 3.3 or OpenGL ES 3.0 context");
+        Close();
+        throw error;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    if (SDL_GL_SetSwapInterval(settings_.vsync ? 1 : 0) != 0 && settings_.vsync)
+        Log::Warning(std::string("vsync is not available: ") + SDL_GetError());
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    Screen::SetSize(w, h);
+}
+
+void App::Close() {
+    if (render_ || events_) {
+        // The systems stay in the World; without a context they must not draw.
+        if (events_) events_->SetPointerListener(nullptr);
+    }
+    Input::SetTextInputHook(nullptr);
+    if (context_) {
+        // GL objects belong to the context: the renderer goes first.
+        if (render_) render_->ReplaceRenderer(std::make_unique<NullRenderer>());
+        SDL_GL_DeleteContext(context_);
+        context_ = nullptr;
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (sdlStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        sdlStarted_ = false;
+    }
+    open_ = false;
+}
+
+void App::Frame(double seconds) {
+    world_.Step(seconds);
+    if (window_ && context_) SDL_GL_SwapWindow(window_);
+}
+
+bool App::Capture(Image& out) {
+    return render_ && render_->renderer().ReadPixels(out);
+}
+
+bool App::SaveScreenshot(const std::filesystem::path& path, std::string* error) {
+    Image image;
+    if (!Capture(image)) {
+        if (error) *error = "no picture to save (headless, or nothing rendered yet)";
+        return false;
+    }
+    return ImageFile::SavePng(path, image, error);
+}
+
+bool App::quitRequested() const {
+    return events_ && events_->quitRequested();
+}
+
+}  // namespace eng

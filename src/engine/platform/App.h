@@ -1,0 +1,77 @@
+#pragma once
+// The application shell: an SDL2 window (portrait, resizable) with an
+// OpenGL 3.3 core context (OpenGL ES 3.0 where core GL is not offered), vsync,
+// the EventPump and the GL RenderSystem plugged into the World; or, headless,
+// the null renderer and no SDL at all. main() and window tests own one App
+// per World and drive it frame by frame.
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/math/MathTypes.h"
+#include "engine/render/Renderer.h"
+
+namespace eng {
+
+class World;
+class EventPump;
+class RenderSystem;
+
+struct AppSettings {
+    std::string title = "Runmat";
+    int width = 540;
+    int height = 960;
+    bool headless = false;
+    bool vsync = true;
+    // An invisible window (tests on the offscreen driver or Xvfb).
+    bool hidden = false;
+    // Simulated notch and rounded corners: left, top, right, bottom pixels.
+    Vec4 safeAreaInsets{0.0f};
+};
+
+class App {
+  public:
+    App(World& world, AppSettings settings);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Opens the window and context (or the headless backends) and adds the
+    // systems to the World. Throws std::runtime_error with SDL's reason.
+    void Open();
+    void Close();
+    bool isOpen() const { return open_; }
+    bool headless() const { return settings_.headless; }
+
+    // One frame of `seconds`: the World's step, then the picture is shown.
+    void Frame(double seconds);
+    // The picture of the last frame (before it was shown); false headless.
+    bool Capture(Image& out);
+    bool SaveScreenshot(const std::filesystem::path& path, std::string* error = nullptr);
+
+    bool quitRequested() const;
+    RenderSystem& render() { return *render_; }
+    EventPump* events() { return events_; }
+    SDL_Window* window() const { return window_; }
+    // "gl 3.3 core", "gles 3.0" or "null".
+    const std::string& backendName() const { return backend_; }
+
+  private:
+    void OpenWindow();
+    void CreateContext();
+
+    World& world_;
+    AppSettings settings_;
+    bool open_ = false;
+    bool sdlStarted_ = false;
+    bool es_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    RenderSystem* render_ = nullptr;
+    EventPump* events_ = nullptr;
+    std::string backend_ = "null";
+};
+
+}  // namespace eng

@@ -1,0 +1,53 @@
+#pragma once
+// The platform step at the start of every frame: drains SDL's event queue
+// into Input (mouse as touch, SDL finger events, keys, text), keeps Screen's
+// size in step with the window, and turns focus, background and quit events
+// into the World's OnApplicationPause/OnApplicationQuit. Mobile lifecycle
+// events are caught in an SDL event filter, so the game saves before the OS
+// suspends it. Added to the World by App::Open.
+
+#include <SDL.h>
+
+#include <functional>
+
+#include "engine/core/WorldSystem.h"
+#include "engine/platform/PointerEvent.h"
+
+namespace eng {
+
+class World;
+
+class EventPump final : public WorldSystem {
+  public:
+    EventPump(World& world, SDL_Window* window);
+    ~EventPump() override;
+    EventPump(const EventPump&) = delete;
+    EventPump& operator=(const EventPump&) = delete;
+
+    void BeginFrame() override;
+    // Handles one event as if SDL had delivered it (the pump and tests).
+    void Handle(const SDL_Event& event);
+
+    bool quitRequested() const { return quit_; }
+    bool paused() const { return paused_; }
+    // Receives every pointer press, move and release (the UI's event system).
+    void SetPointerListener(std::function<void(const PointerEvent&)> listener) {
+        pointerListener_ = std::move(listener);
+    }
+
+  private:
+    static int FilterLifecycle(void* self, SDL_Event* event);
+    void SetPaused(bool paused);
+    void Quit();
+    Vec2 ToScreen(int x, int y) const;
+    void EmitPointer(PointerEvent::Kind kind, long long id, Vec2 position);
+    void RefreshScreenSize();
+
+    World& world_;
+    SDL_Window* window_;
+    bool quit_ = false;
+    bool paused_ = false;
+    std::function<void(const PointerEvent&)> pointerListener_;
+};
+
+}  // namespace eng

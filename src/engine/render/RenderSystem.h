@@ -1,0 +1,67 @@
+#pragma once
+// The World's render step: each frame it describes the scene (enabled
+// cameras in depth order, the mesh renderers each one sees after layer and
+// frustum culling, the key light and its shadow casters), lets overlays such
+// as the UI canvas add their draws, and hands the frame to its Renderer.
+// Subtrees an overlay draws itself (a canvas) are skipped by the cameras.
+// Added by the platform App or by tests; owns its Renderer.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/WorldSystem.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/Renderer.h"
+
+namespace eng {
+
+class World;
+class SceneObject;
+class Camera;
+class Light;
+class MeshRenderer;
+
+// Something drawn after the cameras, into the frame's UI list.
+class RenderOverlay {
+  public:
+    virtual ~RenderOverlay() = default;
+    virtual void Collect(RenderFrame& frame) = 0;
+    // Whether the cameras must leave this object's subtree to the overlay.
+    virtual bool DrawsSubtree(const SceneObject& object) const = 0;
+};
+
+class RenderSystem final : public WorldSystem {
+  public:
+    RenderSystem(World& world, std::unique_ptr<Renderer> renderer);
+
+    Renderer& renderer() { return *renderer_; }
+    // Swaps the backend (the App falls back to null when its context goes).
+    void ReplaceRenderer(std::unique_ptr<Renderer> renderer);
+    // Not owned; must outlive the system or be removed first.
+    void AddOverlay(RenderOverlay* overlay);
+    void RemoveOverlay(RenderOverlay* overlay);
+
+    void Render() override;
+    // Describes the current scene without drawing it (tests, benchmarks).
+    const RenderFrame& BuildFrame();
+    const RenderFrame& lastFrame() const { return frame_; }
+
+  private:
+    void Gather();
+    void GatherObject(SceneObject& object);
+    void FillPass(const Camera& camera, CameraPass& pass);
+    void FillLight();
+
+    World& world_;
+    std::unique_ptr<Renderer> renderer_;
+    std::vector<RenderOverlay*> overlays_;
+    RenderFrame frame_;
+    // Scratch lists reused every frame.
+    std::vector<Camera*> cameras_;
+    std::vector<MeshRenderer*> renderers_;
+    Light* light_ = nullptr;
+    std::vector<SceneObject*> stack_;
+};
+
+}  // namespace eng
