@@ -32,6 +32,8 @@ int Run(const runmat::RunOptions& options) {
     const bool fixedTime = app.headless() || options.frames > 0;
     const int total = options.frames > 0 ? options.frames : (app.headless() ? 600 : -1);
     if (!options.recordDir.empty()) std::filesystem::create_directories(options.recordDir);
+    if (options.screenshot.has_parent_path())
+        std::filesystem::create_directories(options.screenshot.parent_path());
     Uint64 last = app.headless() ? 0 : SDL_GetPerformanceCounter();
     for (int frame = 0; total < 0 || frame < total; ++frame) {
         double seconds = world.fixedFrameTime();

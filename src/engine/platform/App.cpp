@@ -25,16 +25,21 @@ void TextInputHook(bool active) {
     }
 }
 
-// Under the leak checker, Mesa's driver must stay mapped until exit, or its
-// allocations show up as leaks in an unknown module.
-void PinGLDriverForLeakCheck() {
+// Under the leak checker, the GL driver and the GL/EGL dispatch libraries
+// SDL loads must stay mapped until exit: an unloaded driver shows up as leaks
+// in an unknown module, and an unloaded library with thread-local storage
+// crashes the checker's thread scan.
+void PinGLLibrariesForLeakCheck() {
 #if defined(__SANITIZE_ADDRESS__)
     static const bool pinned = [] {
-        for (const char* path : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-                                 "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so"}) {
-            if (dlopen(path, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE)) return true;
+        for (const char* name :
+             {"swrast_dri.so", "dri/swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+              "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so", "libGLdispatch.so.0", "libGL.so.1",
+              "libGLX.so.1", "libEGL.so.1", "libEGL_mesa.so.0", "libGLX_mesa.so.0",
+              "libOpenGL.so.0"}) {
+            dlopen(name, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
         }
-        return false;
+        return true;
     }();
     (void)pinned;
 #endif
@@ -85,7 +90,7 @@ void App::Open() {
 }
 
 void App::OpenWindow() {
-    PinGLDriverForLeakCheck();
+    PinGLLibrariesForLeakCheck();
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw SdlError("cannot start SDL video");

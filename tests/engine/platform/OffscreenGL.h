@@ -1,10 +1,8 @@
 #pragma once
-// Test set-up for anything that opens a GL window: pins Mesa's software
-// driver in memory (so ASan's leak report at exit can still symbolise what it
-// allocated) and gives each test a hidden 540x960 App on SDL's offscreen
-// driver (or Xvfb when SDL_VIDEODRIVER says x11).
+// Test set-up for anything that opens a GL window: each test gets a hidden
+// 540x960 App on SDL's offscreen driver (or Xvfb when SDL_VIDEODRIVER says
+// x11). App::Open pins the GL libraries for the leak checker itself.
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,21 +14,9 @@
 
 namespace testsupport {
 
-inline void PinMesaDriver() {
-    static bool pinned = [] {
-        for (const char* path : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-                                 "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so", "swrast_dri.so"}) {
-            if (dlopen(path, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE)) return true;
-        }
-        return false;
-    }();
-    (void)pinned;
-}
-
 class OffscreenGLTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        PinMesaDriver();
         eng::Screen::Reset();
         eng::Input::Reset();
         eng::AppSettings settings;
