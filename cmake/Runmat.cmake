@@ -1,5 +1,13 @@
 # Project-wide helpers: warnings, sanitizers, and the test/bench target shapes.
 
+# Sanitizer builds use their own configuration: -O1 is what the sanitizers
+# are tuned for and compiles about twice as fast as -O2; -g1 keeps line
+# numbers in reports without full debug info.
+set(CMAKE_CXX_FLAGS_SANITIZE "-O1 -g1 -DNDEBUG" CACHE STRING "Flags of the Sanitize configuration")
+set(CMAKE_C_FLAGS_SANITIZE "-O1 -g1 -DNDEBUG" CACHE STRING "Flags of the Sanitize configuration")
+set(CMAKE_EXE_LINKER_FLAGS_SANITIZE "" CACHE STRING "")
+set(CMAKE_SHARED_LINKER_FLAGS_SANITIZE "" CACHE STRING "")
+
 if(RUNMAT_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
