@@ -28,7 +28,7 @@ void BuildBeltView(eng::World& world) {
     camera->transform().SetPose({0, 14, -22}, eng::Euler::FromEuler({32, 0, 0}));
     eng::SceneObject* sun = world.CreateObject("Directional Light");
     sun->AddComponent<eng::Light>();
-    sun->transform().SetRotation(eng::Euler::FromEuler({55, -30, 0}));
+    sun->transform().SetRotation(eng::Euler::FromEuler({45, 60, 0}));
     eng::SceneObject* belt = world.CreateObject("Belt");
     belt->AddComponent<eng::MeshFilter>()->mesh = eng::MeshBuilder::Plane(16, 60, 1, 1);
     auto* renderer = belt->AddComponent<eng::MeshRenderer>();

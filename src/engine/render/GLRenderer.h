@@ -70,7 +70,7 @@ class GLRenderer final : public Renderer {
     GLProgram meshProgram_, shadowProgram_, uiProgram_;
     MeshUniforms mu_{};
     GLint shadowMvp_ = -1, uiScreen_ = -1, uiTexture_ = -1, uiCoverage_ = -1;
-    int shadowSize_ = 2048;
+    int shadowSize_ = 1024;
     GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
     GLuint uiVao_ = 0, uiVertexBuffer_ = 0, uiIndexBuffer_ = 0;
     std::size_t uiVertexCapacity_ = 0, uiIndexCapacity_ = 0;

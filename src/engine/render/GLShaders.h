@@ -62,12 +62,13 @@ float ShadowFactor(vec3 n) {
     float bias = 0.0015 + 0.004 * slope;
     vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
     float lit = 0.0;
-    for (int y = -2; y <= 2; ++y) {
-        for (int x = -2; x <= 2; ++x) {
-            lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel * 1.25, p.z - bias));
+    // Nine bilinear comparison taps (each already blends four texels).
+    for (int y = -1; y <= 1; ++y) {
+        for (int x = -1; x <= 1; ++x) {
+            lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel * 1.5, p.z - bias));
         }
     }
-    lit /= 25.0;
+    lit /= 9.0;
     return mix(1.0, lit, uShadowStrength);
 }
 

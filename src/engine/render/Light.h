@@ -18,9 +18,9 @@ class Light : public Component {
 
     LightType type = LightType::Directional;
     Color color{1.0f, 0.96f, 0.9f, 1.0f};
-    float intensity = 1.0f;
+    float intensity = 0.85f;
     // Light that reaches every surface regardless of its facing.
-    Color ambientColor{0.42f, 0.45f, 0.52f, 1.0f};
+    Color ambientColor{0.36f, 0.38f, 0.44f, 1.0f};
     float shadowStrength = 0.6f;
     // World-space box the shadow covers, centred on the main camera's view of
     // the scene; bodies outside it cast no shadow.
