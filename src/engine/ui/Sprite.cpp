@@ -1,0 +1,58 @@
+#include "engine/ui/Sprite.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace eng {
+
+namespace {
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+}  // namespace
+
+Sprite::Sprite(int width, int height, std::string name)
+    : name_(std::move(name)), width_(width), height_(height) {
+    if (width <= 0 || height <= 0) throw std::invalid_argument("sprite sizes must be positive");
+    rect_ = Rect(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
+    pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+}
+
+void Sprite::SetRect(Rect r) {
+    rect_ = r;
+}
+
+void Sprite::SetPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    std::size_t i = (static_cast<std::size_t>(y) * width_ + x) * 4;
+    pixels_[i] = ToByte(c.r);
+    pixels_[i + 1] = ToByte(c.g);
+    pixels_[i + 2] = ToByte(c.b);
+    pixels_[i + 3] = ToByte(c.a);
+    ++version_;
+}
+
+Color Sprite::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color(0.0f);
+    std::size_t i = (static_cast<std::size_t>(y) * width_ + x) * 4;
+    return Color(pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]) / 255.0f;
+}
+
+void Sprite::BlendPixel(int x, int y, Color c) {
+    if (c.a <= 0.0f) return;
+    Color d = GetPixel(x, y);
+    float a = c.a + d.a * (1.0f - c.a);
+    if (a <= 0.0f) return;
+    Vec3 rgb = (Vec3(c) * c.a + Vec3(d) * d.a * (1.0f - c.a)) / a;
+    SetPixel(x, y, Color(rgb, a));
+}
+
+void Sprite::Fill(Color c) {
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x)
+            SetPixel(x, y, c);
+    }
+}
+
+}  // namespace eng

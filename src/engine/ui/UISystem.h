@@ -1,0 +1,54 @@
+#pragma once
+// The world's UI service: the screen size the canvases fit, the list of live
+// canvases (sorted for drawing and raycasts), and the per-frame canvas update
+// (dirty layouts, then dirty graphics) run at Render time before drawing.
+// Created on demand by the first Canvas; the platform sets the screen size.
+
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/WorldSystem.h"
+#include "engine/math/MathTypes.h"
+
+namespace eng {
+
+class Canvas;
+class LayoutController;
+class RectTransform;
+class World;
+
+class UISystem : public WorldSystem {
+  public:
+    explicit UISystem(World& world) : world_(world) {}
+    // The world's UISystem, added when missing.
+    static UISystem& Get(World& world);
+
+    Vec2 screenSize() const { return screenSize_; }
+    // Sizes below one pixel are raised to one.
+    void SetScreenSize(Vec2 pixels);
+
+    void AddCanvas(Canvas* canvas);
+    void RemoveCanvas(Canvas* canvas);
+    // Active canvases, lowest sorting order first (drawing order); equal
+    // orders keep the order in which they were enabled.
+    const std::vector<Canvas*>& canvases() const;
+
+    void AddLayoutController(LayoutController* controller);
+    void RemoveLayoutController(LayoutController* controller);
+
+    // Queued by LayoutRebuilder::MarkLayoutForRebuild; rebuilt in UpdateCanvases.
+    void MarkLayoutDirty(RectTransform* rect);
+    void UpdateCanvases();
+
+    void Render() override { UpdateCanvases(); }
+
+  private:
+    World& world_;
+    Vec2 screenSize_{540.0f, 960.0f};
+    std::vector<Ref<Canvas>> canvases_;
+    std::vector<Ref<RectTransform>> dirtyLayouts_;
+    std::vector<Ref<LayoutController>> controllers_;
+    mutable std::vector<Canvas*> sorted_;
+};
+
+}  // namespace eng
