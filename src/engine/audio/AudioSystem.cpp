@@ -1,0 +1,61 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/OpenALAudioBackend.h"
+#include "engine/core/World.h"
+
+namespace eng {
+
+AudioSystem::AudioSystem(World& world, std::unique_ptr<AudioBackend> backend)
+    : world_(world), backend_(std::move(backend)) {
+    if (!backend_) backend_ = std::make_unique<NullAudioBackend>();
+}
+
+AudioSystem& AudioSystem::Get(World& world) {
+    if (auto* s = world.GetSystem<AudioSystem>()) return *s;
+    return *world.AddSystem<AudioSystem>(world, MakeBackend(defaultKind_));
+}
+
+void AudioSystem::SetDefaultBackend(AudioBackendKind kind) {
+    defaultKind_ = kind;
+}
+
+std::unique_ptr<AudioBackend> AudioSystem::MakeBackend(AudioBackendKind kind) {
+    if (kind != AudioBackendKind::Null) {
+        if (auto al = OpenALAudioBackend::Create()) return al;
+    }
+    return std::make_unique<NullAudioBackend>();
+}
+
+void AudioSystem::AddSource(AudioSource* source) {
+    if (std::find(sources_.begin(), sources_.end(), source) == sources_.end())
+        sources_.emplace_back(source);
+}
+
+void AudioSystem::RemoveSource(AudioSource* source) {
+    for (auto& s : sources_) {
+        if (s == source) s.Reset();
+    }
+}
+
+void AudioSystem::Animate(float dt) {
+    const std::size_t n = sources_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Ref<AudioSource> s = sources_[i];
+        if (!s || !s->isActiveAndEnabled()) continue;
+        s->Advance(dt);
+        if (s->destroyWhenDone && !s->isPlaying() && s->oneShotCount() == 0 &&
+            !s->gameObject().destroyRequested())
+            world_.Destroy(&s->gameObject());
+    }
+    std::erase_if(sources_, [](const Ref<AudioSource>& s) { return !s; });
+    if (auto* listener = world_.FindObjectOfType<AudioListener>()) {
+        Transform& t = listener->transform();
+        backend_->SetListener(t.position(), t.forward(), t.up());
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,42 @@
+#pragma once
+// The World's audio service: owns the backend (OpenAL Soft on a device, or
+// the null backend), advances every enabled AudioSource each animation step
+// and places the listener. Created on demand; the default backend kind is a
+// process setting (the headless game picks Null before its world starts).
+
+#include <memory>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/core/Ref.h"
+#include "engine/core/WorldSystem.h"
+
+namespace eng {
+
+class AudioSource;
+class World;
+
+enum class AudioBackendKind { Auto, OpenAL, Null };
+
+class AudioSystem : public WorldSystem {
+  public:
+    AudioSystem(World& world, std::unique_ptr<AudioBackend> backend);
+    static AudioSystem& Get(World& world);
+    // Auto: OpenAL when a device opens, else null.
+    static void SetDefaultBackend(AudioBackendKind kind);
+    static std::unique_ptr<AudioBackend> MakeBackend(AudioBackendKind kind);
+
+    AudioBackend& backend() { return *backend_; }
+    void AddSource(AudioSource* source);
+    void RemoveSource(AudioSource* source);
+
+    void Animate(float deltaTime) override;
+
+  private:
+    World& world_;
+    std::unique_ptr<AudioBackend> backend_;
+    std::vector<Ref<AudioSource>> sources_;
+    static inline AudioBackendKind defaultKind_ = AudioBackendKind::Auto;
+};
+
+}  // namespace eng
