@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -16,8 +17,13 @@ UISystem& UISystem::Get(World& world) {
     return *world.AddSystem<UISystem>(world);
 }
 
+Vec2 UISystem::screenSize() const {
+    return Vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+}
+
 void UISystem::SetScreenSize(Vec2 pixels) {
-    screenSize_ = glm::max(pixels, Vec2(1.0f));
+    Screen::SetSize(static_cast<int>(pixels.x), static_cast<int>(pixels.y));
+    screenSize_ = screenSize();
     for (Canvas* c : canvases())
         c->Refresh(screenSize_);
 }
@@ -58,6 +64,7 @@ void UISystem::MarkLayoutDirty(RectTransform* rect) {
 
 void UISystem::UpdateCanvases() {
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+    screenSize_ = screenSize();
     for (Canvas* c : canvases())
         c->Refresh(screenSize_);
     // Controllers whose inputs changed since their last run rebuild from

@@ -2,7 +2,7 @@
 // The world's UI service: the screen size the canvases fit, the list of live
 // canvases (sorted for drawing and raycasts), and the per-frame canvas update
 // (dirty layouts, then dirty graphics) run at Render time before drawing.
-// Created on demand by the first Canvas; the platform sets the screen size.
+// Created on demand by the first Canvas; the screen size is eng::Screen's.
 
 #include <vector>
 
@@ -23,8 +23,9 @@ class UISystem : public WorldSystem {
     // The world's UISystem, added when missing.
     static UISystem& Get(World& world);
 
-    Vec2 screenSize() const { return screenSize_; }
-    // Sizes below one pixel are raised to one.
+    // The screen (eng::Screen) in pixels; the platform sets it there.
+    Vec2 screenSize() const;
+    // Sets eng::Screen's size and refits the canvases at once.
     void SetScreenSize(Vec2 pixels);
 
     void AddCanvas(Canvas* canvas);

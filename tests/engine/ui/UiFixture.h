@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -23,6 +24,8 @@ class UiFixture : public ::testing::Test {
         canvasObject = world.CreateObjectWith<eng::RectTransform>("Canvas");
         canvas = canvasObject->AddComponent<eng::Canvas>();
     }
+
+    void TearDown() override { eng::Screen::Reset(); }
 
     eng::RectTransform& Root() {
         return static_cast<eng::RectTransform&>(canvasObject->transform());
