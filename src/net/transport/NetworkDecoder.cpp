@@ -50,6 +50,12 @@ void NetworkDecoder::OnRead(const std::error_code& error, std::size_t count) {
     if (error == asio::error::eof || error == asio::ssl::error::stream_truncated) {
         return EndOfStream();
     }
+    // Our own cancellation (a write that timed out) ends reading quietly; the
+    // write reports the failure.
+    if (error == asio::error::operation_aborted) {
+        stopped_ = true;
+        return;
+    }
     if (error) return Fail(NetworkError(error));
     end_ += count;
     std::size_t wanted = headerSize_;
@@ -96,7 +102,7 @@ bool NetworkDecoder::DeliverFrames(std::size_t& wanted) {
 
 void NetworkDecoder::EndOfStream() {
     stopped_ = true;
-    if (auto listener = listener_.lock()) listener->OnPayLoadReceived(Payload());
+    if (auto listener = listener_.lock()) listener->OnEndOfStream();
 }
 
 void NetworkDecoder::Fail(const NetworkError& error) {

@@ -168,6 +168,11 @@ void NetworkTcpConnection::OnPayLoadReceived(const Payload& payload) {
     listener->OnReceived(payload);
 }
 
+void NetworkTcpConnection::OnEndOfStream() {
+    listener->OnReceived(Payload());
+    Close();
+}
+
 void NetworkTcpConnection::OnReceiveEndWithError(const NetworkError& e) {
     listener->OnReceiveError(e);
     Close();

@@ -34,6 +34,9 @@ class NetworkTcpConnection : public NetworkConnection,
 
     void OnPayLoadReceived(const Payload& payload) override;
     void OnReceiveEndWithError(const NetworkError& e) override;
+    // Delivers the empty payload that marks the end, then closes: a stream
+    // the peer has ended must not look connected.
+    void OnEndOfStream() override;
 
     // The host the connection uses (or last tried), and whether it is the backup.
     std::string Host() const;

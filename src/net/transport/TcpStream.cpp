@@ -117,6 +117,10 @@ void TcpStream::WriteNext() {
             self->writeTimer_.cancel();
             PendingWrite finished = std::move(self->writes_.front());
             self->writes_.pop_front();
+            if (self->writeTimedOut_) {
+                // The cancelled socket is of no further use; the caller closes it.
+                return finished.done(asio::error::timed_out);
+            }
             if (!self->writes_.empty() && !self->closed_) self->WriteNext();
             finished.done(error);
         });

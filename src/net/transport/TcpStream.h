@@ -65,6 +65,7 @@ class TcpStream : public std::enable_shared_from_this<TcpStream> {
     std::deque<PendingWrite> writes_;
     std::atomic<bool> connected_{false};
     bool closed_ = false;
+    bool writeTimedOut_ = false;
 };
 
 }  // namespace runmat

@@ -37,7 +37,7 @@ TEST(NetworkClient, KeepsALiveConnectionUnlessForced) {
 
     client.ConnectAsync(true);
     ASSERT_TRUE(listener.WaitFor("connected", 2));
-    EXPECT_EQ(server.AcceptedCount(), 2u);
+    EXPECT_TRUE(server.WaitForAccepted(2));
     EXPECT_TRUE(server.WaitFor([&] { return server.OpenConnectionCount() == 1; }));
     EXPECT_TRUE(listener.WaitFor("disconnected"));  // the replaced connection
 }

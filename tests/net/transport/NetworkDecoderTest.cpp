@@ -79,12 +79,14 @@ TEST_F(DecoderFixture, SplitsSeveralFramesThatArriveInOneRead) {
     EXPECT_EQ(listener->Received(), (std::vector<Payload>{{1}, {2, 2}, {3}}));
 }
 
-TEST_F(DecoderFixture, DeliversAnEmptyPayloadWhenTheServerClosesTheStream) {
+TEST_F(DecoderFixture, DeliversAnEmptyPayloadAndClosesWhenTheServerEndsTheStream) {
     Connect();
     server.CloseConnections();
-    ASSERT_TRUE(listener->WaitFor("received"));
+    ASSERT_TRUE(listener->WaitFor("disconnected"));
     EXPECT_EQ(listener->Received(), std::vector<Payload>{Payload{}});
+    EXPECT_EQ(listener->Events().back().kind, "disconnected");
     EXPECT_EQ(listener->Count("receive-error"), 0u);
+    EXPECT_EQ(connection->GetNetworkState(), NetworkState::Closed);
 }
 
 TEST_F(DecoderFixture, RefusesAnnouncedLengthsAboveTheLimitOrBelowZero) {

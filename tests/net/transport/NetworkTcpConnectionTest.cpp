@@ -131,25 +131,21 @@ TEST(NetworkTcpConnection, ReportsDisconnectedOnceHoweverOftenItIsClosed) {
     EXPECT_TRUE(server.WaitFor([&] { return server.OpenConnectionCount() == 0; }));
 }
 
-TEST(NetworkTcpConnection, ReportsASendErrorAndClosesWhenWritesFail) {
+TEST(NetworkTcpConnection, ReportsASendErrorAndClosesWhenAWriteTimesOut) {
     GatewayTestServer server;
-    Dialled dialled(LoopbackConfig(server.Port()));
+    server.SetReadPaused(true);
+    NetworkConfig config = LoopbackConfig(server.Port());
+    config.tcpSendTimeoutSeconds = 1;
+    Dialled dialled(config);
     ASSERT_TRUE(dialled.listener->WaitFor("connected"));
-    ASSERT_TRUE(server.WaitForAccepted(1));
-    server.CloseConnections();
-    ASSERT_TRUE(dialled.listener->WaitFor("received"));  // the end of the stream
-    // The first write after the peer closed may still be accepted by the
-    // kernel; the peer's reset makes a later one fail.
-    for (int i = 0; i < 50 && dialled.listener->Count("send-error") == 0; ++i) {
-        dialled.connection->Send(Payload(64, 9));
-        dialled.listener->WaitFor("send-error", 1, std::chrono::milliseconds(20));
-    }
-    ASSERT_EQ(dialled.listener->Count("send-error"), 1u);
+    // Far more than the socket buffers of both ends hold while nobody reads.
+    const Payload huge(64 * 1024 * 1024, 9);
+    dialled.connection->Send(huge);
+    ASSERT_TRUE(dialled.listener->WaitFor("send-error"));
     EXPECT_TRUE(dialled.listener->WaitFor("disconnected"));
     const auto events = dialled.listener->Events();
-    const auto sendError = std::find_if(events.begin(), events.end(),
-                                        [](const auto& e) { return e.kind == "send-error"; });
-    EXPECT_EQ(sendError->payload, Payload(64, 9));
+    EXPECT_EQ(events[1].kind, "send-error");
+    EXPECT_EQ(events[1].payload.size(), huge.size());
     EXPECT_EQ(dialled.connection->GetNetworkState(), NetworkState::Closed);
 }
 

@@ -104,6 +104,7 @@ class GatewayTestServer::Impl {
     // Server thread only.
     std::set<std::shared_ptr<Session>> sessions;
     bool refuse = false;
+    bool readPaused = false;
 
     mutable std::mutex lock;  // guards everything below
     std::condition_variable changed;
@@ -126,6 +127,7 @@ class GatewayTestServer::Impl::Session : public std::enable_shared_from_this<Ses
     }
 
     void Start() {
+        if (server_.readPaused) return;
         if (!server_.tls) return Read();
         tls_.emplace(socket_, *server_.tls);
         tls_->async_handshake(asio::ssl::stream_base::server,
@@ -335,6 +337,17 @@ void GatewayTestServer::SendDatagram(const Payload& payload) {
 
 void GatewayTestServer::CloseConnections() {
     asio::post(impl_->io, [impl = impl_.get()] { impl->CloseAll(); });
+}
+
+void GatewayTestServer::StopListening() {
+    asio::post(impl_->io, [impl = impl_.get()] {
+        std::error_code ignored;
+        impl->acceptor.close(ignored);
+    });
+}
+
+void GatewayTestServer::SetReadPaused(bool paused) {
+    asio::post(impl_->io, [impl = impl_.get(), paused] { impl->readPaused = paused; });
 }
 
 void GatewayTestServer::SetRefuseConnections(bool refuse) {

@@ -54,6 +54,10 @@ class GatewayTestServer {
     void CloseConnections();
     // Accepted connections are closed at once from now on (or again accepted).
     void SetRefuseConnections(bool refuse);
+    // Closes the listening socket: later connection attempts are refused.
+    void StopListening();
+    // Leaves the bytes of connections accepted from now on unread.
+    void SetReadPaused(bool paused);
 
     std::size_t AcceptedCount() const;
     std::size_t OpenConnectionCount() const;

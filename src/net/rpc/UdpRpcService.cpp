@@ -1,0 +1,141 @@
+#include "net/rpc/UdpRpcService.h"
+
+#include <limits>
+
+#include "common/time/DateTime.h"
+#include "common/time/DateUtils.h"
+#include "messages/codec/MessageReader.h"
+#include "messages/codec/MessageWriter.h"
+
+namespace runmat {
+
+UdpRpcService::UdpRpcService(const RpcServiceConfig& rpcServiceConfig_, const NetworkConfig& config,
+                             std::shared_ptr<ClockTime> clock_)
+    : gate(std::make_shared<ListenerGate>(*this)),
+      network(std::make_unique<NetworkUdpConnection>(config, gate)),
+      rpcServiceConfig(rpcServiceConfig_),
+      clock(std::move(clock_)) {
+    // One millisecond further back than the interval, so the first Pump flushes.
+    lastFlushTime = NowMs() - rpcServiceConfig.udpRequestIntervalMS - 1;
+    network->Connect();
+}
+
+UdpRpcService::~UdpRpcService() {
+    gate->Detach();
+    network->Close();
+}
+
+std::int64_t UdpRpcService::NowMs() const {
+    return clock ? clock->GetCurrentTimeLongMs() : DateUtils::DateTimeToUnixMs(UtcNow());
+}
+
+void UdpRpcService::Destroy() {
+    network->Close();
+}
+
+bool UdpRpcService::SendRpcRequest(std::shared_ptr<IRpcCommand> rpcReq) {
+    const std::int32_t id = reqSeqId;
+    reqSeqId = reqSeqId + 1 == std::numeric_limits<std::int32_t>::max() ? 0 : reqSeqId + 1;
+    rpcReq->GetRpcRequest().id = id;
+    WaitingCommand waiting{NowMs(), std::move(rpcReq), id};
+    std::lock_guard guard(waitingCommandsLock);
+    waitingCommands.insert_or_assign(id, std::move(waiting));
+    return true;
+}
+
+void UdpRpcService::SendSingletonRpc(IRpc& rpc) {
+    SendRequest(rpc, rpc.GetRpcRequest().id);
+}
+
+void UdpRpcService::SendRequest(IRpc& rpc, std::int32_t id) {
+    rpc.PrepareRpcRequest();
+    RpcRequest& request = rpc.GetRpcRequest();
+    request.id = id;
+    request.requestType = rpc.RpcType();
+    request.authenticationTicket.reset();
+    network->Send(MessageWriter::ToBytes(request));
+}
+
+void UdpRpcService::Clear() {
+    std::lock_guard guard(waitingCommandsLock);
+    waitingCommands.clear();
+}
+
+std::size_t UdpRpcService::WaitingCount() const {
+    std::lock_guard guard(waitingCommandsLock);
+    return waitingCommands.size();
+}
+
+void UdpRpcService::Pump() {
+    if (stopped) return;
+    const std::int64_t now = NowMs();
+    if (now - lastFlushTime > rpcServiceConfig.udpRequestIntervalMS) {
+        Flush();
+        lastFlushTime = now;
+    }
+    std::vector<NetworkResponse> taken;
+    {
+        std::lock_guard guard(respQueueLock);
+        taken.swap(responses);
+    }
+    for (const NetworkResponse& response : taken) {
+        if (response.requestCommand) {
+            response.requestCommand->ReceivedResponseBody(response.rpcResponse);
+        } else if (OnServerPushEvent.HasSubscribers()) {
+            OnServerPushEvent.Raise(response.rpcResponse);
+        }
+    }
+}
+
+void UdpRpcService::Flush() {
+    const std::int64_t now = NowMs();
+    std::vector<WaitingCommand> copied;
+    {
+        std::lock_guard guard(waitingCommandsLock);
+        copied.reserve(waitingCommands.size());
+        for (const auto& [id, waiting] : waitingCommands)
+            copied.push_back(waiting);
+    }
+    std::vector<std::int32_t> timedOut;
+    for (WaitingCommand& waiting : copied) {
+        if (now - waiting.sendingTime > rpcServiceConfig.udpTimeoutMS) {
+            std::int64_t expected = -1;
+            lastCmdLostTime.compare_exchange_strong(expected, now);
+            const std::int64_t since = lastCmdLostTime.load();
+            if (since >= 0 && now - since > rpcServiceConfig.udpContinousLoseTimeMs) {
+                if (OnLoseConnectionEvent.HasSubscribers()) OnLoseConnectionEvent.Raise();
+                stopped = true;
+            } else {
+                timedOut.push_back(waiting.reqId);
+            }
+        }
+        SendRequest(*waiting.cmd, waiting.reqId);
+    }
+    if (timedOut.empty()) return;
+    std::lock_guard guard(waitingCommandsLock);
+    for (std::int32_t id : timedOut)
+        waitingCommands.erase(id);
+}
+
+void UdpRpcService::OnReceived(const Payload& payload) {
+    RpcResponse response;
+    try {
+        MessageReader::MergeFrom(response, payload);
+    } catch (const std::exception&) {
+        return;  // not one of ours
+    }
+    lastCmdLostTime = -1;
+    std::lock_guard queueGuard(respQueueLock);
+    if (response.serverPush) {
+        responses.push_back({std::move(response), nullptr, false});
+        return;
+    }
+    std::lock_guard waitingGuard(waitingCommandsLock);
+    const auto found = waitingCommands.find(response.id);
+    if (found == waitingCommands.end()) return;  // a duplicate or a late answer
+    std::shared_ptr<IRpcCommand> cmd = std::move(found->second.cmd);
+    waitingCommands.erase(found);
+    responses.push_back({std::move(response), std::move(cmd), true});
+}
+
+}  // namespace runmat
