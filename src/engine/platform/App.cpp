@@ -7,8 +7,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/platform/CanvasPainter.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/UiInput.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderSystem.h"
@@ -81,6 +83,12 @@ void App::Open() {
     }
     events_ = world_.AddSystem<EventPump>(world_, window_);
     render_ = world_.AddSystem<RenderSystem>(world_, std::move(renderer));
+    painter_ = std::make_unique<CanvasPainter>(world_);
+    render_->AddOverlay(painter_.get());
+    uiInput_ = std::make_unique<UiInput>(world_);
+    events_->SetPointerListener([this](const PointerEvent& e) { uiInput_->OnPointer(e); });
+    events_->SetKeyListener([this](KeyCode key, bool down) { uiInput_->OnKey(key, down); });
+    events_->SetTextListener([this](const std::string& text) { uiInput_->OnText(text); });
     Input::SetTextInputHook(&TextInputHook);
     SDL_StopTextInput();
     open_ = true;
@@ -143,7 +151,11 @@ void App::CreateContext() {
 void App::Close() {
     if (render_ || events_) {
         // The systems stay in the World; without a context they must not draw.
-        if (events_) events_->SetPointerListener(nullptr);
+        if (events_) {
+            events_->SetPointerListener(nullptr);
+            events_->SetKeyListener(nullptr);
+            events_->SetTextListener(nullptr);
+        }
     }
     Input::SetTextInputHook(nullptr);
     if (context_) {
@@ -164,16 +176,17 @@ void App::Close() {
 }
 
 void App::Frame(double seconds) {
+    if (uiInput_) uiInput_->UpdateTextInput();
     world_.Step(seconds);
     if (window_ && context_) SDL_GL_SwapWindow(window_);
 }
 
-bool App::Capture(Image& out) {
+bool App::Capture(ImageBuffer& out) {
     return render_ && render_->renderer().ReadPixels(out);
 }
 
 bool App::SaveScreenshot(const std::filesystem::path& path, std::string* error) {
-    Image image;
+    ImageBuffer image;
     if (!Capture(image)) {
         if (error) *error = "no picture to save (headless, or nothing rendered yet)";
         return false;

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/math/MathTypes.h"
@@ -16,8 +17,10 @@
 namespace eng {
 
 class World;
+class CanvasPainter;
 class EventPump;
 class RenderSystem;
+class UiInput;
 
 struct AppSettings {
     std::string title = "Runmat";
@@ -48,11 +51,12 @@ class App {
     // One frame of `seconds`: the World's step, then the picture is shown.
     void Frame(double seconds);
     // The picture of the last frame (before it was shown); false headless.
-    bool Capture(Image& out);
+    bool Capture(ImageBuffer& out);
     bool SaveScreenshot(const std::filesystem::path& path, std::string* error = nullptr);
 
     bool quitRequested() const;
     RenderSystem& render() { return *render_; }
+    CanvasPainter* canvasPainter() { return painter_.get(); }
     EventPump* events() { return events_; }
     SDL_Window* window() const { return window_; }
     // "gl 3.3 core", "gles 3.0" or "null".
@@ -71,6 +75,8 @@ class App {
     SDL_GLContext context_ = nullptr;
     RenderSystem* render_ = nullptr;
     EventPump* events_ = nullptr;
+    std::unique_ptr<CanvasPainter> painter_;
+    std::unique_ptr<UiInput> uiInput_;
     std::string backend_ = "null";
 };
 

@@ -9,8 +9,10 @@
 #include <SDL.h>
 
 #include <functional>
+#include <string>
 
 #include "engine/core/WorldSystem.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/PointerEvent.h"
 
 namespace eng {
@@ -34,6 +36,13 @@ class EventPump final : public WorldSystem {
     void SetPointerListener(std::function<void(const PointerEvent&)> listener) {
         pointerListener_ = std::move(listener);
     }
+    // Receives key presses/releases and typed text (the UI's focused field).
+    void SetKeyListener(std::function<void(KeyCode, bool down)> listener) {
+        keyListener_ = std::move(listener);
+    }
+    void SetTextListener(std::function<void(const std::string&)> listener) {
+        textListener_ = std::move(listener);
+    }
 
   private:
     static int FilterLifecycle(void* self, SDL_Event* event);
@@ -48,6 +57,8 @@ class EventPump final : public WorldSystem {
     bool quit_ = false;
     bool paused_ = false;
     std::function<void(const PointerEvent&)> pointerListener_;
+    std::function<void(KeyCode, bool)> keyListener_;
+    std::function<void(const std::string&)> textListener_;
 };
 
 }  // namespace eng

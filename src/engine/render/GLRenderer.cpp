@@ -435,7 +435,7 @@ void GLRenderer::CollectUnused() {
     }
 }
 
-bool GLRenderer::ReadPixels(Image& out) {
+bool GLRenderer::ReadPixels(ImageBuffer& out) {
     if (width_ <= 0 || height_ <= 0) return false;
     out.width = width_;
     out.height = height_;

@@ -29,7 +29,7 @@ class GLRenderer final : public Renderer {
 
     bool wantsFrames() const override { return true; }
     void Render(const RenderFrame& frame) override;
-    bool ReadPixels(Image& out) override;
+    bool ReadPixels(ImageBuffer& out) override;
     const char* name() const override { return "gl"; }
 
     int shadowMapSize() const { return shadowSize_; }

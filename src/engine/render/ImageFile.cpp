@@ -9,7 +9,7 @@
 
 namespace eng {
 
-bool ImageFile::SavePng(const std::filesystem::path& path, const Image& image, std::string* error) {
+bool ImageFile::SavePng(const std::filesystem::path& path, const ImageBuffer& image, std::string* error) {
     const std::size_t expected = static_cast<std::size_t>(image.width) * image.height * 4;
     if (image.width <= 0 || image.height <= 0 || image.rgba.size() != expected) {
         if (error) *error = "the image is empty or its pixel data does not match its size";
@@ -21,8 +21,8 @@ bool ImageFile::SavePng(const std::filesystem::path& path, const Image& image, s
     return ok != 0;
 }
 
-Image ImageFile::FromTexture(const Texture& texture) {
-    Image image;
+ImageBuffer ImageFile::FromTexture(const Texture& texture) {
+    ImageBuffer image;
     image.width = texture.width();
     image.height = texture.height();
     image.rgba.resize(texture.pixels().size());

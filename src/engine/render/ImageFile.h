@@ -15,10 +15,10 @@ class ImageFile {
   public:
     // False (with `error` filled) when the image is empty or the file cannot
     // be written.
-    static bool SavePng(const std::filesystem::path& path, const Image& image,
+    static bool SavePng(const std::filesystem::path& path, const ImageBuffer& image,
                         std::string* error = nullptr);
     // A texture's pixels as a top-down image.
-    static Image FromTexture(const Texture& texture);
+    static ImageBuffer FromTexture(const Texture& texture);
 };
 
 }  // namespace eng

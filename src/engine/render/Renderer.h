@@ -10,7 +10,7 @@
 
 namespace eng {
 
-struct Image {
+struct ImageBuffer {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;  // row 0 at the top
@@ -24,7 +24,7 @@ class Renderer {
     virtual bool wantsFrames() const = 0;
     virtual void Render(const RenderFrame& frame) = 0;
     // The pixels of the last rendered frame; false when there are none.
-    virtual bool ReadPixels(Image& out) = 0;
+    virtual bool ReadPixels(ImageBuffer& out) = 0;
     virtual const char* name() const = 0;
 };
 
@@ -35,7 +35,7 @@ class NullRenderer final : public Renderer {
         (void)frame;
         ++frames_;
     }
-    bool ReadPixels(Image& out) override {
+    bool ReadPixels(ImageBuffer& out) override {
         (void)out;
         return false;
     }

@@ -18,7 +18,7 @@ struct Pixel {
     int r, g, b;
 };
 
-Pixel At(const Image& image, Vec2 screenPoint) {
+Pixel At(const ImageBuffer& image, Vec2 screenPoint) {
     const int x = static_cast<int>(screenPoint.x);
     const int y = image.height - 1 - static_cast<int>(screenPoint.y);
     const std::size_t i = (static_cast<std::size_t>(y) * image.width + x) * 4;
@@ -50,9 +50,9 @@ class GLRenderTest : public testsupport::OffscreenGLTest {
         return r;
     }
 
-    Image Shot() {
+    ImageBuffer Shot() {
         app->Frame(1.0 / 60.0);
-        Image image;
+        ImageBuffer image;
         EXPECT_TRUE(app->Capture(image));
         return image;
     }
@@ -63,7 +63,7 @@ class GLRenderTest : public testsupport::OffscreenGLTest {
 TEST_F(GLRenderTest, DrawsABoxInItsColourOnTheGroundUnderTheBackground) {
     Add("ground", MeshBuilder::Plane(20, 20), Color(0, 1, 0, 1), {0, 0, 0});
     Add("box", MeshBuilder::Box({2, 2, 2}), Color(1, 0, 0, 1), {0, 1, 0});
-    const Image image = Shot();
+    const ImageBuffer image = Shot();
     ASSERT_EQ(image.width, 540);
     ASSERT_EQ(image.height, 960);
     const Pixel box = At(image, Vec2(camera->WorldToScreenPoint({0, 1.2f, -1.0f})));
@@ -80,7 +80,7 @@ TEST_F(GLRenderTest, DrawsABoxInItsColourOnTheGroundUnderTheBackground) {
 TEST_F(GLRenderTest, TheBoxCastsAShadowOnTheGround) {
     Add("ground", MeshBuilder::Plane(30, 30), Color(1, 1, 1, 1), {0, 0, 0});
     Add("box", MeshBuilder::Box({2, 4, 2}), Color(1, 0, 0, 1), {0, 2, 0});
-    const Image image = Shot();
+    const ImageBuffer image = Shot();
     // The light comes from behind-left above; the shadow falls in front-right.
     const Vec3 lightDir = Euler::FromEuler({60, 30, 0}) * Vec3(0, 0, 1);
     const Vec3 shadowed = Vec3(0, 0, 0) + Vec3(lightDir.x, 0, lightDir.z) / -lightDir.y * 2.0f;
@@ -113,7 +113,7 @@ TEST_F(GLRenderTest, CardPreviewDrawsOnlyInsideItsScreenRectangle) {
     m.SetVector("MaxBound", Vec4(0.25f, 0.25f, 0, 0));
     m.SetVector("MinBound", Vec4(0.75f, 0.5f, 0, 0));
     m.SetColor("_Color", Color(1, 1, 0, 1));
-    const Image image = Shot();
+    const ImageBuffer image = Shot();
     const Pixel inside = At(image, {270, 300});
     const Pixel outside = At(image, {270, 100});
     EXPECT_GT(inside.r, 100);
@@ -154,7 +154,7 @@ TEST_F(GLRenderTest, TheUiListDrawsOnTopWithItsScissor) {
         bool DrawsSubtree(const SceneObject&) const override { return false; }
     } overlay;
     app->render().AddOverlay(&overlay);
-    const Image image = Shot();
+    const ImageBuffer image = Shot();
     app->render().RemoveOverlay(&overlay);
     const Pixel in = At(image, {150, 150});
     const Pixel out = At(image, {300, 150});
