@@ -1,4 +1,6 @@
 #pragma once
+
+#include <cstdint>
 // Puts the game's scene into a fresh World for runmat: registers the content
 // (templates, textures, sounds) and instantiates the race scene. Until the
 // race scene is registered it shows a lit belt under a camera, so the window
@@ -11,6 +13,6 @@ class World;
 
 namespace runmat {
 
-void SetUpScene(eng::World& world, eng::App& app);
+void SetUpScene(eng::World& world, eng::App& app, std::uint32_t seed);
 
 }  // namespace runmat

@@ -27,7 +27,7 @@ int Run(const runmat::RunOptions& options) {
     eng::World world;
     eng::App app(world, options.AppSettingsFor());
     app.Open();
-    runmat::SetUpScene(world, app);
+    runmat::SetUpScene(world, app, options.seed);
 
     const bool fixedTime = app.headless() || options.frames > 0;
     const int total = options.frames > 0 ? options.frames : (app.headless() ? 600 : -1);
