@@ -63,10 +63,14 @@ void RpcService::Pump(float frameSeconds) {
         timeToAutoFlush = 0.0f;
     }
 
+    // Checked without the lock: a tight Pump loop must not keep the I/O
+    // threads waiting for respQueueLock.
+    if (!responsesQueued.load(std::memory_order_acquire)) return;
     std::vector<NetworkResponse> taken;
     {
         std::lock_guard guard(respQueueLock);
         taken.swap(responses);
+        responsesQueued = false;
     }
     for (const NetworkResponse& response : taken) {
         const RpcResponse& rpcResponse = response.rpcResponse;
@@ -83,8 +87,12 @@ void RpcService::Pump(float frameSeconds) {
 }
 
 bool RpcService::HasOutgoingRequest() const {
-    std::lock_guard guard(respQueueLock);
-    return currentRequest != nullptr;
+    return outstanding.load(std::memory_order_acquire);
+}
+
+void RpcService::SetCurrentLocked(std::shared_ptr<IRpcCommand> command) {
+    currentRequest = std::move(command);
+    outstanding = currentRequest != nullptr;
 }
 
 RpcRequestStatus RpcService::Status() const {
@@ -103,7 +111,7 @@ void RpcService::Connect(bool force) {
 
 void RpcService::ForgetCurrentRequest() {
     std::lock_guard guard(respQueueLock);
-    currentRequest.reset();
+    SetCurrentLocked(nullptr);
     rpcRequestStatus = RpcRequestStatus::NoRequest;
 }
 
@@ -120,7 +128,7 @@ bool RpcService::SendRpcRequest(std::shared_ptr<IRpcCommand> rpcReq) {
     {
         std::lock_guard guard(respQueueLock);
         if (currentRequest) return false;
-        currentRequest = std::move(rpcReq);
+        SetCurrentLocked(std::move(rpcReq));
     }
     Flush();
     return true;
@@ -129,7 +137,7 @@ bool RpcService::SendRpcRequest(std::shared_ptr<IRpcCommand> rpcReq) {
 void RpcService::SendOutstanding(std::shared_ptr<IRpcCommand> rpcCmd) {
     {
         std::lock_guard guard(respQueueLock);
-        currentRequest = std::move(rpcCmd);
+        SetCurrentLocked(std::move(rpcCmd));
         rpcRequestStatus = RpcRequestStatus::NoRequest;
     }
     Flush();
@@ -150,7 +158,7 @@ bool RpcService::QueueAuditChange(const std::string& serviceName,
         std::lock_guard guard(respQueueLock);
         if (!currentRequest) {
             rpcRequestStatus = RpcRequestStatus::Queueing;
-            currentRequest = std::make_shared<AuditChangeRpcCommand>(serviceName);
+            SetCurrentLocked(std::make_shared<AuditChangeRpcCommand>(serviceName));
         }
         auto* audits = dynamic_cast<AuditChangeRpcCommand*>(currentRequest.get());
         if (audits != nullptr && (rpcRequestStatus == RpcRequestStatus::Sending ||
@@ -281,10 +289,11 @@ void RpcService::RpcPath(const Bytes& payload) {
                            request.requestType == queued.rpcResponse.requestType;
     }
     if (queued.requested && !queued.rpcResponse.serverPush) {
-        currentRequest.reset();
+        SetCurrentLocked(nullptr);
         rpcRequestStatus = RpcRequestStatus::Responded;
     }
     responses.push_back(std::move(queued));
+    responsesQueued = true;
 }
 
 void RpcService::OnSendError(const Payload&, const NetworkError& e) {
@@ -301,8 +310,8 @@ void RpcService::HandleSendError(const NetworkError& e) {
     std::shared_ptr<IRpcCommand> failed;
     {
         std::lock_guard guard(respQueueLock);
-        failed = std::move(currentRequest);
-        currentRequest.reset();
+        failed = currentRequest;
+        SetCurrentLocked(nullptr);
         rpcRequestStatus = RpcRequestStatus::NoRequest;
     }
     numOfResend = 0;

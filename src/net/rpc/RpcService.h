@@ -101,6 +101,7 @@ class RpcService : public IRpcService, public ConnectionListener {
     void FlushCurrentRequest(bool force);
     // Numbers and encodes the outstanding request; respQueueLock held.
     Bytes PrepareCurrentLocked();
+    void SetCurrentLocked(std::shared_ptr<IRpcCommand> command);
     void HandleDisconnection();
     void GatewayPath(const Payload& payload);
     void RpcPath(const Bytes& payload);
@@ -117,6 +118,10 @@ class RpcService : public IRpcService, public ConnectionListener {
     std::shared_ptr<IRpcCommand> currentRequest;
     RpcRequestStatus rpcRequestStatus = RpcRequestStatus::NoRequest;
     std::vector<NetworkResponse> responses;
+    // Mirrors of `currentRequest != nullptr` and `!responses.empty()`, written
+    // under respQueueLock, read without it.
+    std::atomic<bool> outstanding{false};
+    std::atomic<bool> responsesQueued{false};
 
     float timeToAutoFlush = 0.0f;  // main thread only
     std::optional<std::chrono::steady_clock::time_point> lastPump;

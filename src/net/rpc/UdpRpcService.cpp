@@ -1,5 +1,6 @@
 #include "net/rpc/UdpRpcService.h"
 
+#include <chrono>
 #include <limits>
 
 #include "common/time/DateTime.h"
@@ -16,7 +17,7 @@ UdpRpcService::UdpRpcService(const RpcServiceConfig& rpcServiceConfig_, const Ne
       rpcServiceConfig(rpcServiceConfig_),
       clock(std::move(clock_)) {
     // One millisecond further back than the interval, so the first Pump flushes.
-    lastFlushTime = NowMs() - rpcServiceConfig.udpRequestIntervalMS - 1;
+    lastFlushTime = NowUs() - std::int64_t{rpcServiceConfig.udpRequestIntervalMS} * 1000 - 1;
     network->Connect();
 }
 
@@ -27,6 +28,12 @@ UdpRpcService::~UdpRpcService() {
 
 std::int64_t UdpRpcService::NowMs() const {
     return clock ? clock->GetCurrentTimeLongMs() : DateUtils::DateTimeToUnixMs(UtcNow());
+}
+
+std::int64_t UdpRpcService::NowUs() const {
+    if (clock) return clock->GetCurrentTimeLongMs() * 1000;
+    return std::chrono::duration_cast<std::chrono::microseconds>(UtcNow().time_since_epoch())
+        .count();
 }
 
 void UdpRpcService::Destroy() {
@@ -68,15 +75,17 @@ std::size_t UdpRpcService::WaitingCount() const {
 
 void UdpRpcService::Pump() {
     if (stopped) return;
-    const std::int64_t now = NowMs();
-    if (now - lastFlushTime > rpcServiceConfig.udpRequestIntervalMS) {
+    const std::int64_t now = NowUs();
+    if (now - lastFlushTime > std::int64_t{rpcServiceConfig.udpRequestIntervalMS} * 1000) {
         Flush();
         lastFlushTime = now;
     }
+    if (!responsesQueued.load(std::memory_order_acquire)) return;
     std::vector<NetworkResponse> taken;
     {
         std::lock_guard guard(respQueueLock);
         taken.swap(responses);
+        responsesQueued = false;
     }
     for (const NetworkResponse& response : taken) {
         if (response.requestCommand) {
@@ -128,6 +137,7 @@ void UdpRpcService::OnReceived(const Payload& payload) {
     std::lock_guard queueGuard(respQueueLock);
     if (response.serverPush) {
         responses.push_back({std::move(response), nullptr, false});
+        responsesQueued = true;
         return;
     }
     std::lock_guard waitingGuard(waitingCommandsLock);
@@ -136,6 +146,7 @@ void UdpRpcService::OnReceived(const Payload& payload) {
     std::shared_ptr<IRpcCommand> cmd = std::move(found->second.cmd);
     waitingCommands.erase(found);
     responses.push_back({std::move(response), std::move(cmd), true});
+    responsesQueued = true;
 }
 
 }  // namespace runmat

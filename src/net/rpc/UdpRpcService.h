@@ -65,6 +65,8 @@ class UdpRpcService : public DummyConnectionListener {
     void Flush();
     void SendRequest(IRpc& rpc, std::int32_t id);
     std::int64_t NowMs() const;
+    // Finer than NowMs, so a zero flush interval means every Pump.
+    std::int64_t NowUs() const;
 
     std::shared_ptr<ListenerGate> gate;
     std::unique_ptr<NetworkUdpConnection> network;
@@ -72,12 +74,13 @@ class UdpRpcService : public DummyConnectionListener {
     std::shared_ptr<ClockTime> clock;
     std::map<std::int32_t, WaitingCommand> waitingCommands;
     mutable std::mutex waitingCommandsLock;
-    std::int32_t reqSeqId = 1;  // main thread only
-    std::int64_t lastFlushTime = 0;
+    std::int32_t reqSeqId = 1;       // main thread only
+    std::int64_t lastFlushTime = 0;  // microseconds
     std::atomic<bool> stopped{false};
     std::atomic<std::int64_t> lastCmdLostTime{-1};
     std::mutex respQueueLock;
     std::vector<NetworkResponse> responses;
+    std::atomic<bool> responsesQueued{false};  // !responses.empty(), read without the lock
 };
 
 }  // namespace runmat

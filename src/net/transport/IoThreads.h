@@ -9,7 +9,7 @@ namespace runmat {
 
 class IoThreads {
   public:
-    static constexpr int kThreadCount = 2;
+    static constexpr int kThreadCount = 1;
 
     static asio::io_context& Context();
 

@@ -1,14 +1,16 @@
 #pragma once
-// One TCP socket, optionally wrapped in TLS, with every operation serialised
-// on a strand of the shared I/O threads. NetworkTcpConnection owns it; the
-// decoder reads through it. Methods may be called from any thread; handlers
-// run on the strand, one at a time, in completion order.
+// One TCP socket, optionally wrapped in TLS, with its operations serialised
+// on a strand of the shared I/O threads (a plain-TCP write that the socket
+// takes at once is made on the caller's thread). NetworkTcpConnection owns
+// it; the decoder reads through it. Methods may be called from any thread;
+// handlers run on the strand, one at a time, in completion order.
 
 #include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -47,11 +49,13 @@ class TcpStream : public std::enable_shared_from_this<TcpStream> {
   private:
     struct PendingWrite {
         std::shared_ptr<const Payload> frame;
+        std::size_t written = 0;  // bytes already sent from the caller's thread
         DoneHandler done;
     };
 
     void ApplySocketOptions();
     void WriteNext();
+    void WriteFinished();
     void CloseOnStrand();
 
     NetworkConfig config_;
@@ -65,6 +69,11 @@ class TcpStream : public std::enable_shared_from_this<TcpStream> {
     std::deque<PendingWrite> writes_;
     std::atomic<bool> connected_{false};
     bool closed_ = false;
+    // Guards direct writes against Close and counts the writes queued on the
+    // strand; no direct write may overtake one.
+    std::mutex directLock_;
+    int queuedWrites_ = 0;
+    bool directWrites_ = false;
     bool writeTimedOut_ = false;
 };
 

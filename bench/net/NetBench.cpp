@@ -1,0 +1,177 @@
+// Round trips per second over loopback: the RPC services against a bare Asio
+// ping-pong of the same bytes, with the same echo peer. UDP keeps 64
+// requests in flight; TCP has one outstanding request; Pump runs in a tight
+// loop, as a frame loop with nothing else to do would.
+
+#include <benchmark/benchmark.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include <asio/buffer.hpp>
+#include <asio/connect.hpp>
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
+#include <asio/ip/udp.hpp>
+#include <asio/read.hpp>
+#include <asio/write.hpp>
+
+#include "EchoServer.h"
+#include "messages/codec/MessageWriter.h"
+#include "net/rpc/RpcService.h"
+#include "net/rpc/UdpRpcService.h"
+#include "net/transport/NetworkEncoder.h"
+
+namespace runmat::bench {
+namespace {
+
+constexpr int kInFlight = 64;
+constexpr std::size_t kBodySize = 32;
+constexpr std::int32_t kRpcType = 3;
+
+Bytes Body() {
+    return Bytes(kBodySize, 0x5A);
+}
+
+// The bytes the RPC services send: id, type and body, nothing else.
+Bytes RequestBytes(std::int32_t id) {
+    RpcRequest request;
+    request.id = id;
+    request.requestType = kRpcType;
+    request.requestBody = Body();
+    return MessageWriter::ToBytes(request);
+}
+
+NetworkConfig Loopback(std::uint16_t port) {
+    NetworkConfig config;
+    config.host = config.backupHost = "127.0.0.1";
+    config.port = port;
+    return config;
+}
+
+// Counts its answers and, over UDP, queues itself again at once.
+class EchoCommand : public IRpcCommand {
+  public:
+    explicit EchoCommand(UdpRpcService* requeue = nullptr) : requeue_(requeue) {
+        request_.requestBody = Body();
+    }
+
+    std::string ServiceName() override { return "Echo"; }
+    std::int32_t RpcType() override { return kRpcType; }
+    RpcRequest& GetRpcRequest() override { return request_; }
+    void PrepareRpcRequest() override {}
+    void ReceivedError(const RpcResponse&) override {}
+    void ReceivedResponseBody(const RpcResponse&) override {
+        ++answers;
+        if (requeue_ != nullptr) requeue_->SendRpcRequest(self.lock());
+    }
+    std::int64_t WaitTime() override { return 0; }
+
+    std::int64_t answers = 0;
+    std::weak_ptr<EchoCommand> self;
+
+  private:
+    RpcRequest request_;
+    UdpRpcService* requeue_;
+};
+
+void ReportRate(benchmark::State& state) {
+    state.counters["round_trips_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BareUdp(benchmark::State& state) {
+    EchoServer server;
+    asio::io_context io;
+    asio::ip::udp::socket socket(io);
+    socket.connect({asio::ip::make_address("127.0.0.1"), server.Port()});
+    // A lost datagram must not stall the ping-pong: time out and send anew.
+    timeval timeout{0, 100'000};
+    setsockopt(socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    std::array<std::uint8_t, 2048> buffer{};
+    for (int i = 0; i < kInFlight; ++i)
+        socket.send(asio::buffer(RequestBytes(i + 1)));
+    std::int32_t next = kInFlight + 1;
+    for (auto _ : state) {
+        std::error_code error;
+        socket.receive(asio::buffer(buffer), 0, error);
+        socket.send(asio::buffer(RequestBytes(next++)));
+    }
+    ReportRate(state);
+}
+
+void UdpRpc(benchmark::State& state) {
+    EchoServer server;
+    RpcServiceConfig rpc;
+    rpc.udpRequestIntervalMS = static_cast<std::int32_t>(state.range(0));
+    UdpRpcService service(rpc, Loopback(server.Port()));
+    std::vector<std::shared_ptr<EchoCommand>> commands;
+    for (int i = 0; i < kInFlight; ++i) {
+        commands.push_back(std::make_shared<EchoCommand>(&service));
+        commands.back()->self = commands.back();
+        service.SendRpcRequest(commands.back());
+    }
+    std::int64_t delivered = 0;
+    for (auto _ : state) {
+        // One iteration per answer delivered; a Pump may deliver several.
+        while (delivered == 0) {
+            service.Pump();
+            for (const auto& command : commands) {
+                delivered += command->answers;
+                command->answers = 0;
+            }
+        }
+        --delivered;
+    }
+    ReportRate(state);
+}
+
+void BareTcp(benchmark::State& state) {
+    EchoServer server;
+    asio::io_context io;
+    asio::ip::tcp::socket socket(io);
+    socket.connect({asio::ip::make_address("127.0.0.1"), server.Port()});
+    socket.set_option(asio::ip::tcp::no_delay(true));
+    NetworkEncoder encoder;
+    std::vector<std::uint8_t> reply;
+    std::int32_t id = 1;
+    for (auto _ : state) {
+        const Payload frame = encoder.Encode(RequestBytes(id++));
+        asio::write(socket, asio::buffer(frame));
+        reply.resize(frame.size());
+        asio::read(socket, asio::buffer(reply));
+    }
+    ReportRate(state);
+}
+
+void TcpRpc(benchmark::State& state) {
+    EchoServer server;
+    RpcServiceConfig rpc;
+    rpc.isGatewayRequest = false;
+    RpcService service(Loopback(server.Port()), rpc, nullptr);
+    service.Connect(false);
+    while (!service.IsConnected())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    auto command = std::make_shared<EchoCommand>();
+    for (auto _ : state) {
+        const std::int64_t before = command->answers;
+        service.SendRpcRequest(command);
+        while (command->answers == before)
+            service.Pump();
+    }
+    ReportRate(state);
+}
+
+BENCHMARK(BareUdp)->Name("udp/bare_asio_64_in_flight")->UseRealTime();
+BENCHMARK(UdpRpc)->Name("udp/UdpRpcService_64_in_flight")->Arg(0)->Arg(1)->Arg(10)->UseRealTime();
+BENCHMARK(BareTcp)->Name("tcp/bare_asio_one_outstanding")->UseRealTime();
+BENCHMARK(TcpRpc)->Name("tcp/RpcService_one_outstanding")->UseRealTime();
+
+}  // namespace
+}  // namespace runmat::bench
+
+BENCHMARK_MAIN();
