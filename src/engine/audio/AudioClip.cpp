@@ -104,6 +104,7 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::string name, std::span<const 
 
 std::vector<std::uint8_t> AudioClip::ToWav() const {
     std::vector<std::uint8_t> out;
+    out.reserve(44 + data_.size() * 2);
     auto put32 = [&](std::uint32_t v) {
         for (int i = 0; i < 4; ++i)
             out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
@@ -112,7 +113,9 @@ std::vector<std::uint8_t> AudioClip::ToWav() const {
         out.push_back(static_cast<std::uint8_t>(v));
         out.push_back(static_cast<std::uint8_t>(v >> 8));
     };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(t[i]));
+    };
     std::uint32_t dataBytes = static_cast<std::uint32_t>(data_.size() * 2);
     tag("RIFF");
     put32(36 + dataBytes);
