@@ -259,7 +259,8 @@ class BytesMessageCodec final
     }
     static void Write(CodedOutputStream& out, const Bytes& v) {
         out.WriteVarint32(static_cast<std::uint32_t>(v.size()));
-        out.WriteRaw(v.data(), static_cast<int>(v.size()));
+        // An empty vector may have no storage at all; WriteRaw must not see its null pointer.
+        if (!v.empty()) out.WriteRaw(v.data(), static_cast<int>(v.size()));
     }
     static std::size_t Size(const Bytes& v) { return wire::VarintSize(v.size()) + v.size(); }
 };

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <functional>
-#include <ranges>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -71,7 +70,33 @@ class MessageMap {
     auto begin() { return entries_.begin(); }
     auto end() { return entries_.end(); }
     // The values alone, in insertion order.
-    auto Values() const { return entries_ | std::views::transform(&Entry::value); }
+    class ValuesView {
+      public:
+        class Iterator {
+          public:
+            using Base = typename std::vector<Entry>::const_iterator;
+            explicit Iterator(Base it) : it_(it) {}
+            const V& operator*() const { return it_->value; }
+            Iterator& operator++() {
+                ++it_;
+                return *this;
+            }
+            bool operator==(const Iterator& other) const { return it_ == other.it_; }
+
+          private:
+            Base it_;
+        };
+
+        explicit ValuesView(const std::vector<Entry>& entries) : entries_(entries) {}
+        Iterator begin() const { return Iterator(entries_.begin()); }
+        Iterator end() const { return Iterator(entries_.end()); }
+        std::size_t size() const { return entries_.size(); }
+        bool empty() const { return entries_.empty(); }
+
+      private:
+        const std::vector<Entry>& entries_;
+    };
+    ValuesView Values() const { return ValuesView(entries_); }
 
     // Adds `value` under `key` unless the key is taken; returns whether it was added.
     bool TryAdd(K key, V value) {

@@ -1,0 +1,16 @@
+// `runmat-tool config build JSON -o FILE` turns the tuning source into the "config"
+// resource bytes after checking it; `runmat-tool config dump FILE` prints a resource as JSON.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include "ToolContext.h"
+
+namespace runmat::tool {
+
+class ConfigCommand {
+  public:
+    static void Add(CLI::App& app, ToolContext& context);
+};
+
+}  // namespace runmat::tool

@@ -1,0 +1,15 @@
+// `runmat-tool save dump FILE` prints a save file ("store") as JSON.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include "ToolContext.h"
+
+namespace runmat::tool {
+
+class SaveCommand {
+  public:
+    static void Add(CLI::App& app, ToolContext& context);
+};
+
+}  // namespace runmat::tool

@@ -1,0 +1,20 @@
+// File access for runmat-tool commands: whole-file reads with clear errors, and writes that
+// replace the target only once every byte is on disk, so a failed build never leaves a
+// half-written resource with a fresh timestamp.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "messages/codec/Message.h"
+
+namespace runmat::tool {
+
+class ToolFiles {
+  public:
+    static Bytes ReadBytes(const std::filesystem::path& path);
+    static std::string ReadText(const std::filesystem::path& path);
+    static void WriteAtomically(const std::filesystem::path& path, const Bytes& bytes);
+};
+
+}  // namespace runmat::tool
