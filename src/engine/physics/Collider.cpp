@@ -15,6 +15,7 @@ Collider::Collider() = default;
 Collider::~Collider() = default;
 
 Rigidbody* Collider::attachedRigidbody() const {
+    if (registered_) return attached_;
     return gameObject().GetComponentInParent<Rigidbody>();
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/MathTypes.h"
+#include "engine/physics/ReceiverCache.h"
 
 class btCollisionShape;
 class btCollisionObject;
@@ -48,6 +49,8 @@ class Collider : public Behaviour {
     virtual bool isWheel() const { return false; }
     // The registered body this collider moves with (nullptr when static).
     Rigidbody* simulatedBody() const { return body_; }
+    // The behaviours on this component's object, for physics callbacks.
+    ReceiverCache& receivers() { return receivers_; }
 
   protected:
     void OnEnable() override;
@@ -67,8 +70,10 @@ class Collider : public Behaviour {
     mutable std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;  // static/trigger colliders only
     std::uint32_t syncedVersion_ = 0;
-    int layer_ = 0;              // the layer its Bullet filter was made for
-    Rigidbody* body_ = nullptr;  // the body it was registered with
+    int layer_ = 0;  // the layer its Bullet filter was made for
+    ReceiverCache receivers_;
+    Rigidbody* body_ = nullptr;      // the body whose compound holds it
+    Rigidbody* attached_ = nullptr;  // the nearest body above it when registered
 };
 
 }  // namespace eng

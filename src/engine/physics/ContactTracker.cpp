@@ -28,9 +28,7 @@ bool Usable(const Ref<Collider>& c) {
 // Whether a wheel's sphere touches a trigger volume: exact for box and
 // sphere triggers, by bounds for the others.
 bool WheelInTrigger(const WheelCollider& wheel, const Collider& trigger, const Bounds& triggerBox) {
-    Vec3 c;
-    Quat q;
-    wheel.GetWorldPose(c, q);
+    const Vec3 c = wheel.wheelCenter();
     const float r = wheel.radius;
     const Vec3 nearest = triggerBox.ClosestPoint(c);
     if (glm::dot(nearest - c, nearest - c) > r * r) return false;
@@ -42,13 +40,104 @@ bool WheelInTrigger(const WheelCollider& wheel, const Collider& trigger, const B
     return true;
 }
 
+bool BoxBox(const btTransform& ta, const btVector3& ha, const btTransform& tb,
+            const btVector3& hb) {
+    const btMatrix3x3& A = ta.getBasis();
+    const btMatrix3x3& B = tb.getBasis();
+    const btVector3 d = tb.getOrigin() - ta.getOrigin();
+    btVector3 axesA[3] = {A.getColumn(0), A.getColumn(1), A.getColumn(2)};
+    btVector3 axesB[3] = {B.getColumn(0), B.getColumn(1), B.getColumn(2)};
+    auto separated = [&](const btVector3& axis) {
+        const btScalar len2 = axis.length2();
+        if (len2 < 1e-10f) return false;
+        btScalar ra = 0, rb = 0;
+        for (int i = 0; i < 3; ++i) {
+            ra += ha[i] * std::abs(axesA[i].dot(axis));
+            rb += hb[i] * std::abs(axesB[i].dot(axis));
+        }
+        return std::abs(d.dot(axis)) > ra + rb;
+    };
+    for (int i = 0; i < 3; ++i)
+        if (separated(axesA[i]) || separated(axesB[i])) return false;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (separated(axesA[i].cross(axesB[j]))) return false;
+    return true;
+}
+
+bool SphereBox(const btVector3& c, btScalar r, const btTransform& tb, const btVector3& hb) {
+    const btVector3 local = tb.invXform(c);
+    btVector3 nearest(std::clamp(local.x(), -hb.x(), hb.x()),
+                      std::clamp(local.y(), -hb.y(), hb.y()),
+                      std::clamp(local.z(), -hb.z(), hb.z()));
+    return (nearest - local).length2() <= r * r;
+}
+
+// Whether two shapes overlap: exact for boxes and spheres, by bounds else.
+bool ShapesOverlap(const btCollisionShape& a, const btTransform& ta, const btCollisionShape& b,
+                   const btTransform& tb) {
+    const int ka = a.getShapeType(), kb = b.getShapeType();
+    if (ka == BOX_SHAPE_PROXYTYPE && kb == BOX_SHAPE_PROXYTYPE)
+        return BoxBox(ta, static_cast<const btBoxShape&>(a).getHalfExtentsWithMargin(), tb,
+                      static_cast<const btBoxShape&>(b).getHalfExtentsWithMargin());
+    if (ka == SPHERE_SHAPE_PROXYTYPE && kb == BOX_SHAPE_PROXYTYPE)
+        return SphereBox(ta.getOrigin(), static_cast<const btSphereShape&>(a).getRadius(), tb,
+                         static_cast<const btBoxShape&>(b).getHalfExtentsWithMargin());
+    if (ka == BOX_SHAPE_PROXYTYPE && kb == SPHERE_SHAPE_PROXYTYPE)
+        return SphereBox(tb.getOrigin(), static_cast<const btSphereShape&>(b).getRadius(), ta,
+                         static_cast<const btBoxShape&>(a).getHalfExtentsWithMargin());
+    if (ka == SPHERE_SHAPE_PROXYTYPE && kb == SPHERE_SHAPE_PROXYTYPE) {
+        const btScalar r = static_cast<const btSphereShape&>(a).getRadius() +
+                           static_cast<const btSphereShape&>(b).getRadius();
+        return (ta.getOrigin() - tb.getOrigin()).length2() <= r * r;
+    }
+    btVector3 amn, amx, bmn, bmx;
+    a.getAabb(ta, amn, amx);
+    b.getAabb(tb, bmn, bmx);
+    return TestAabbAgainstAabb2(amn, amx, bmn, bmx);
+}
+
 }  // namespace
+
+void ContactTracker::CollectBodies(PhysicsWorld& physics) {
+    const auto& triggers = physics.triggers();
+    if (triggers.empty()) return;
+    for (Rigidbody* body : physics.bodies()) {
+        btRigidBody* rb = body->body();
+        const btBroadphaseProxy* proxy = rb ? rb->getBroadphaseHandle() : nullptr;
+        if (!proxy) continue;
+        const Bounds box =
+            Bounds::FromMinMax(bt::FromBt(proxy->m_aabbMin), bt::FromBt(proxy->m_aabbMax));
+        const std::uint32_t bodyBit = 1u << (body->gameObject().layer() & 31);
+        const auto* compound = static_cast<const btCompoundShape*>(rb->getCollisionShape());
+        for (std::size_t t = 0; t < triggers.size(); ++t) {
+            Collider* trigger = triggers[t];
+            if (trigger->attachedRigidbody() == body) continue;
+            if ((physics.CollisionMaskOf(trigger->gameObject().layer()) & bodyBit) == 0) continue;
+            if (!box.Intersects(triggerBounds_[t])) continue;
+            const btCollisionObject* volume = trigger->ownObject();
+            for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+                const btCollisionShape* child = compound->getChildShape(i);
+                const btTransform pose = rb->getWorldTransform() * compound->getChildTransform(i);
+                if (!ShapesOverlap(*child, pose, *volume->getCollisionShape(),
+                                   volume->getWorldTransform()))
+                    continue;
+                auto* other = static_cast<Collider*>(child->getUserPointer());
+                current_.push_back({trigger->physicsId(), other->physicsId(), trigger, other});
+            }
+        }
+    }
+}
 
 void ContactTracker::Update(PhysicsWorld& physics, std::int64_t step) {
     current_.clear();
     touching_.clear();
     pending_.clear();
+    triggerBounds_.clear();
+    for (Collider* trigger : physics.triggers())
+        triggerBounds_.push_back(trigger->bounds());
     CollectManifolds(physics, step);
+    CollectBodies(physics);
     CollectWheels(physics);
     DiffTriggers();
     DiffContacts(step);
@@ -107,9 +196,10 @@ void ContactTracker::CollectWheels(PhysicsWorld& physics) {
     for (WheelCollider* wheel : physics.wheels()) {
         if (!wheel->simulatedBody()) continue;
         const std::uint32_t mask = physics.CollisionMaskOf(wheel->gameObject().layer());
-        for (Collider* trigger : triggers) {
+        for (std::size_t t = 0; t < triggers.size(); ++t) {
+            Collider* trigger = triggers[t];
             if ((mask & (1u << (trigger->gameObject().layer() & 31))) == 0) continue;
-            if (!WheelInTrigger(*wheel, *trigger, trigger->bounds())) continue;
+            if (!WheelInTrigger(*wheel, *trigger, triggerBounds_[t])) continue;
             current_.push_back({trigger->physicsId(), wheel->physicsId(), trigger, wheel});
         }
     }
@@ -188,19 +278,23 @@ void ContactTracker::Dispatch() {
 
 void ContactTracker::SendTrigger(Kind kind, Collider& trigger, Collider& other) {
     Ref<Collider> keepTrigger(&trigger), keepOther(&other);
-    SendTriggerTo(trigger.gameObject(), kind, other);
+    SendTriggerTo(trigger.gameObject(), trigger.receivers(), kind, other);
     if (!Usable(keepTrigger) || !Usable(keepOther)) return;
-    SendTriggerTo(other.gameObject(), kind, trigger);
+    SendTriggerTo(other.gameObject(), other.receivers(), kind, trigger);
     Rigidbody* rb = other.simulatedBody();
-    if (rb && &rb->gameObject() != &other.gameObject() && Usable(keepTrigger))
-        SendTriggerTo(rb->gameObject(), kind, trigger);
+    if (rb && &rb->gameObject() != &other.gameObject() && Usable(keepTrigger) && Usable(keepOther))
+        SendTriggerTo(rb->gameObject(), rb->receivers(), kind, trigger);
 }
 
-void ContactTracker::SendTriggerTo(SceneObject& receiver, Kind kind, Collider& other) {
+void ContactTracker::SendTriggerTo(SceneObject& receiver, ReceiverCache& cache, Kind kind,
+                                   Collider& other) {
     Ref<SceneObject> keep(&receiver);
     Ref<Collider> keepOther(&other);
-    for (std::size_t i = 0; keep && i < receiver.components().size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(receiver.components()[i].get());
+    const std::vector<Ref<Behaviour>>& receivers = cache.Get(receiver);
+    // Bounded by the size at the start: a callback may add components.
+    const std::size_t count = receivers.size();
+    for (std::size_t i = 0; keep && i < count && i < receivers.size(); ++i) {
+        Behaviour* b = receivers[i].get();
         if (!b || !b->isActiveAndEnabled() || b->destroyRequested() || !Usable(keepOther)) continue;
         switch (kind) {
             case Kind::TriggerEnter:
@@ -233,8 +327,11 @@ void ContactTracker::SendCollision(Collider& self, Collider& other, Vec3 point,
     SceneObject& receiver = mine ? mine->gameObject() : self.gameObject();
     Ref<SceneObject> keep(&receiver);
     Ref<Collider> keepOther(&other);
-    for (std::size_t i = 0; keep && i < receiver.components().size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(receiver.components()[i].get());
+    ReceiverCache& cache = mine ? mine->receivers() : self.receivers();
+    const std::vector<Ref<Behaviour>>& receivers = cache.Get(receiver);
+    const std::size_t count = receivers.size();
+    for (std::size_t i = 0; keep && i < count && i < receivers.size(); ++i) {
+        Behaviour* b = receivers[i].get();
         if (!b || !b->isActiveAndEnabled() || b->destroyRequested() || !Usable(keepOther)) continue;
         b->OnCollisionEnter(c);
     }

@@ -3,7 +3,10 @@
 // OnTriggerEnter/Stay/Exit per (trigger, collider) pair, found by comparing
 // this step's overlaps with the last step's, and OnCollisionEnter per
 // collider pair. Contacts flicker, so a touching pair counts as ended only
-// after kContactHysteresisSteps steps without contact. Wheels count as
+// after kContactHysteresisSteps steps without contact. Triggers are tested
+// here against every body's shapes (exact for boxes and spheres), not in
+// Bullet's narrow phase, which would build contact manifolds for nothing.
+// Wheels count as
 // colliders for triggers (their sphere at the wheel's centre). Events are
 // gathered first and dispatched after, in collider-id order, so a callback
 // that destroys objects never changes a list being walked.
@@ -11,11 +14,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/MathTypes.h"
+#include "engine/physics/ReceiverCache.h"
 
 namespace eng {
 
+class Behaviour;
 class Collider;
 class PhysicsWorld;
 class SceneObject;
@@ -71,18 +78,21 @@ class ContactTracker {
     };
 
     void CollectManifolds(PhysicsWorld& physics, std::int64_t step);
+    void CollectBodies(PhysicsWorld& physics);
     void CollectWheels(PhysicsWorld& physics);
     void DiffTriggers();
     void DiffContacts(std::int64_t step);
     void Dispatch();
-    static void SendTrigger(Kind kind, Collider& trigger, Collider& other);
-    static void SendTriggerTo(SceneObject& receiver, Kind kind, Collider& other);
-    static void SendCollision(Collider& self, Collider& other, Vec3 point, Vec3 normalTowardsSelf,
-                              float impulse);
+    void SendTrigger(Kind kind, Collider& trigger, Collider& other);
+    static void SendTriggerTo(SceneObject& receiver, ReceiverCache& cache, Kind kind,
+                              Collider& other);
+    void SendCollision(Collider& self, Collider& other, Vec3 point, Vec3 normalTowardsSelf,
+                       float impulse);
 
     std::vector<TriggerPair> current_, previous_;
     std::vector<ContactPair> touching_, contacts_, merged_;
     std::vector<Pending> pending_;
+    std::vector<Bounds> triggerBounds_;
 };
 
 }  // namespace eng

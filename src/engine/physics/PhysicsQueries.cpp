@@ -42,6 +42,8 @@ struct AllRayHits : btCollisionWorld::RayResultCallback {
     Vec3 from, to;
     std::vector<RaycastHit> hits;
     explicit AllRayHits(Filter f) : filter(f) {}
+    // Triggers have no broadphase mask of their own; the filter decides.
+    bool needsCollision(btBroadphaseProxy*) const override { return true; }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
                              bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -66,6 +68,7 @@ struct AllSweepHits : btCollisionWorld::ConvexResultCallback {
     float length;
     std::vector<RaycastHit> hits;
     explicit AllSweepHits(Filter f) : filter(f) {}
+    bool needsCollision(btBroadphaseProxy*) const override { return true; }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
                              bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -89,6 +92,7 @@ struct OverlapHits : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* probe;
     std::vector<Collider*> hits;
     OverlapHits(Filter f, const btCollisionObject* p) : filter(f), probe(p) {}
+    bool needsCollision(btBroadphaseProxy*) const override { return true; }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int,
                              int indexA, const btCollisionObjectWrapper* b, int,
                              int indexB) override {
@@ -229,14 +233,13 @@ namespace {
 struct WheelCandidates : btBroadphaseAabbCallback {
     const btCollisionObject* self = nullptr;
     int mask = 0;
-    btCollisionObject* found[16];
-    int count = 0;
+    std::vector<btCollisionObject*>* found = nullptr;
     bool process(const btBroadphaseProxy* proxy) override {
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (o == self || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
             return true;
         if ((proxy->m_collisionFilterGroup & mask) == 0) return true;
-        if (count < 16) found[count++] = o;
+        found->push_back(o);
         return true;
     }
 };
@@ -254,22 +257,42 @@ struct ClosestWithChild : btCollisionWorld::ClosestRayResultCallback {
 }  // namespace
 
 bool PhysicsWorld::WheelRay(const WheelCollider& wheel, Vec3 from, Vec3 to, RaycastHit& hit) {
-    WheelCandidates candidates;
     Rigidbody* own = wheel.simulatedBody();
-    candidates.self = own ? own->body() : nullptr;
-    candidates.mask = static_cast<int>(masks_[wheel.gameObject().layer() & 31]);
     const btVector3 a = bt::ToBt(from), b = bt::ToBt(to);
     btVector3 mn = a, mx = a;
     mn.setMin(b);
     mx.setMax(b);
-    broadphase_->aabbTest(mn, mx, candidates);
+    // One broadphase query per body and step: the wheels of a body are
+    // simulated one after another and share what lies around the body.
+    const int mask = static_cast<int>(masks_[wheel.gameObject().layer() & 31]);
+    if (wheelCandidatesFor_ != own || wheelCandidatesStep_ != steps_ ||
+        wheelCandidatesMask_ != mask || !own) {
+        wheelCandidatesFor_ = own;
+        wheelCandidatesStep_ = steps_;
+        wheelCandidatesMask_ = mask;
+        wheelCandidates_.clear();
+        WheelCandidates query;
+        query.self = own ? own->body() : nullptr;
+        query.mask = mask;
+        query.found = &wheelCandidates_;
+        btVector3 qmn = mn, qmx = mx;
+        if (own && own->body()->getBroadphaseHandle()) {
+            const float reach = glm::length(to - from);
+            qmn = own->body()->getBroadphaseHandle()->m_aabbMin - btVector3(reach, reach, reach);
+            qmx = own->body()->getBroadphaseHandle()->m_aabbMax + btVector3(reach, reach, reach);
+            qmn.setMin(mn);
+            qmx.setMax(mx);
+        }
+        broadphase_->aabbTest(qmn, qmx, query);
+    }
 
     const float len = glm::length(to - from);
     const Vec3 dir = Unit(to - from);
     float best = len;
     bool any = false;
-    for (int i = 0; i < candidates.count; ++i) {
-        btCollisionObject* o = candidates.found[i];
+    for (btCollisionObject* o : wheelCandidates_) {
+        const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+        if (!proxy || !TestAabbAgainstAabb2(mn, mx, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
         const btCollisionShape* shape = o->getCollisionShape();
         float t = 0.0f;
         Vec3 n(0.0f);

@@ -110,9 +110,12 @@ void PhysicsWorld::RefreshAllFilters() {
     for (Collider* c : statics_) {
         dynamics_->removeCollisionObject(c->object_.get());
         c->layer_ = c->gameObject().layer();
-        dynamics_->addCollisionObject(c->object_.get(), GroupOf(c->layer_),
-                                      static_cast<int>(masks_[c->layer_ & 31]));
+        dynamics_->addCollisionObject(c->object_.get(), GroupOf(c->layer_), MaskFor(*c));
     }
+}
+
+int PhysicsWorld::MaskFor(const Collider& collider) const {
+    return collider.isTrigger ? 0 : static_cast<int>(masks_[collider.gameObject().layer() & 31]);
 }
 
 bool PhysicsWorld::PassesFilter(const Collider& collider, std::uint32_t layerMask,
@@ -155,6 +158,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
     body.registered_ = false;
     EraseValue(bodies_, &body);
     EraseValue(dirtyBodies_, &body);
+    if (wheelCandidatesFor_ == &body) wheelCandidatesFor_ = nullptr;
     if (body.body_ && body.body_->isInWorld()) dynamics_->removeRigidBody(body.body_.get());
     contacts_.Forget(body.id_);
     // Colliders that stay behind (only the body went away) become static.
@@ -177,7 +181,8 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     if (collider.id_ == 0) collider.id_ = nextId_++;
     collider.registered_ = true;
     collider.syncedVersion_ = collider.transform().version() - 1;
-    Rigidbody* rb = collider.attachedRigidbody();
+    collider.attached_ = collider.gameObject().GetComponentInParent<Rigidbody>();
+    Rigidbody* rb = collider.attached_;
     if (rb && !rb->registered_) rb = nullptr;
     if (collider.isWheel()) {
         collider.body_ = rb;
@@ -214,8 +219,7 @@ void PhysicsWorld::AddStaticCollider(Collider& collider) {
     object->setUserPointer(&collider);
     object->setUserIndex(kColliderTag);
     const int layer = collider.gameObject().layer();
-    dynamics_->addCollisionObject(object.get(), GroupOf(layer),
-                                  static_cast<int>(masks_[layer & 31]));
+    dynamics_->addCollisionObject(object.get(), GroupOf(layer), MaskFor(collider));
     collider.object_ = std::move(object);
     collider.layer_ = layer;
     collider.syncedVersion_ = collider.transform().version();

@@ -115,6 +115,8 @@ class PhysicsWorld : public WorldSystem {
     void WriteBodyOut(Rigidbody& body);
     void RefreshAllFilters();
     bool PassesFilter(const Collider& collider, std::uint32_t layerMask, bool hitTriggers) const;
+    // Triggers pair with nothing in Bullet; ContactTracker tests them.
+    int MaskFor(const Collider& collider) const;
 
     World& world_;
     Vec3 gravity_{0.0f, -9.81f, 0.0f};
@@ -135,6 +137,10 @@ class PhysicsWorld : public WorldSystem {
     std::vector<Collider*> triggers_;
     std::vector<WheelCollider*> wheels_;
     std::vector<Rigidbody*> dirtyBodies_;
+    std::vector<btCollisionObject*> wheelCandidates_;
+    const Rigidbody* wheelCandidatesFor_ = nullptr;
+    std::int64_t wheelCandidatesStep_ = -1;
+    int wheelCandidatesMask_ = 0;
     bool filtersDirty_ = false;
 };
 

@@ -12,6 +12,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/math/MathTypes.h"
+#include "engine/physics/ReceiverCache.h"
 
 class btRigidBody;
 class btCompoundShape;
@@ -79,6 +80,8 @@ class Rigidbody : public Behaviour {
     btRigidBody* body() const { return body_.get(); }
     std::uint64_t physicsId() const { return id_; }
     int wheelCount() const { return wheelCount_; }
+    // The behaviours on this component's object, for physics callbacks.
+    ReceiverCache& receivers() { return receivers_; }
 
   protected:
     void OnEnable() override;
@@ -107,6 +110,7 @@ class Rigidbody : public Behaviour {
     std::unique_ptr<btRigidBody> body_;
     std::uint32_t syncedVersion_ = 0;
     int layer_ = 0;  // the layer its Bullet filter was made for
+    ReceiverCache receivers_;
     int wheelCount_ = 0;
 };
 

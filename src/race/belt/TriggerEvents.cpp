@@ -1,0 +1,23 @@
+#include "race/belt/TriggerEvents.h"
+
+namespace runmat {
+
+void TriggerEvents::OnTriggerEnter(eng::Collider& other) {
+    if (!TriggerEnterEvent.empty()) TriggerEnterEvent.Raise(other);
+}
+
+void TriggerEvents::OnTriggerStay(eng::Collider& other) {
+    if (!TriggerStayEvent.empty()) TriggerStayEvent.Raise(other);
+}
+
+void TriggerEvents::OnTriggerExit(eng::Collider& other) {
+    if (!TriggerExitEvent.empty()) TriggerExitEvent.Raise(other);
+}
+
+void TriggerEvents::OnDestroy() {
+    TriggerEnterEvent.Clear();
+    TriggerExitEvent.Clear();
+    TriggerStayEvent.Clear();
+}
+
+}  // namespace runmat

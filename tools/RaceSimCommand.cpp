@@ -1,0 +1,111 @@
+// runmat-tool race-sim --races N --seed S [--cars C] [--config FILE]
+//
+// Runs N seeded headless races (RaceSim) of C cars and prints one line per race (winner,
+// length, who fell when), a pose-hash line for replay checks, and last one line of JSON:
+//   {"races":N,"decided_by_rule":F,"median_race_s":F,"escaped":N,"jostle":F,"realtime_factor":F}
+// decided_by_rule: share of races ended by the last-car rule rather than the belt's timer;
+// median_race_s: median race length in game seconds; escaped: bodies that became non-finite
+// or left the sane box; jostle: share of races in which a car moved sideways by more than its
+// own width; realtime_factor: simulated seconds over wall seconds for the whole run.
+#include "RaceSimCommand.h"
+
+#include <fmt/format.h>
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+
+#include "RaceSim.h"
+#include "ToolContext.h"
+#include "engine/core/Resources.h"
+#include "messages/codec/MessageReader.h"
+
+namespace runmat::tool {
+
+namespace {
+
+struct Options {
+    int races = 100;
+    std::uint32_t seed = 1;
+    int cars = 12;
+    std::string config;
+};
+
+GameConfig LoadConfig(const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    if (path.empty()) {
+        auto resource = eng::Resources().LoadBytes("config");
+        if (!resource)
+            throw ToolError("no \"config\" resource in the asset folder; pass --config FILE");
+        bytes = std::move(*resource);
+    } else {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) throw ToolError("cannot read " + path);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    GameConfig config;
+    MessageReader::MergeFrom(config, std::span<const std::uint8_t>(bytes));
+    return config;
+}
+
+std::string Falls(const RaceResult& r) {
+    std::string out;
+    for (const RaceFall& f : r.falls)
+        out += fmt::format("{}{} {:.1f}s", out.empty() ? "" : ", ", f.car, f.time);
+    return out.empty() ? "none" : out;
+}
+
+void Run(const Options& o, ToolContext& context) {
+    if (o.races < 1) throw ToolError("--races must be at least 1");
+    if (o.cars < 2) throw ToolError("--cars must be at least 2");
+    const GameConfig config = LoadConfig(o.config);
+    RaceSim sim(config);
+    std::vector<double> lengths;
+    int byRule = 0, jostled = 0, escaped = 0;
+    double simulated = 0.0;
+    std::uint64_t hash = 1469598103934665603ull;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < o.races; ++i) {
+        const std::uint32_t seed = o.seed * 1000003u + static_cast<std::uint32_t>(i);
+        const RaceResult r = sim.Run(seed, o.cars);
+        lengths.push_back(r.length);
+        byRule += r.decidedByRule;
+        jostled += r.jostle;
+        escaped += r.escaped;
+        simulated += r.simulated;
+        hash = (hash ^ r.poseHash) * 1099511628211ull;
+        context.out << fmt::format("race {}: winner {} ({}) after {:.1f}s by {}; fell: {}\n", i + 1,
+                                   r.winner.empty() ? "none" : r.winner, r.winnerTeam, r.length,
+                                   r.decidedByRule ? "last car" : "timer", Falls(r));
+    }
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::sort(lengths.begin(), lengths.end());
+    const std::size_t n = lengths.size();
+    const double median = n % 2 ? lengths[n / 2] : 0.5 * (lengths[n / 2 - 1] + lengths[n / 2]);
+    context.out << fmt::format("pose hash {:016x}\n", hash);
+    context.out << fmt::format(
+        "{{\"races\":{},\"decided_by_rule\":{:.3f},\"median_race_s\":{:.2f},\"escaped\":{},"
+        "\"jostle\":{:.3f},"
+        "\"realtime_factor\":{:.1f}}}\n",
+        o.races, static_cast<double>(byRule) / o.races, median, escaped,
+        static_cast<double>(jostled) / o.races, wall > 0.0 ? simulated / wall : 0.0);
+}
+
+}  // namespace
+
+void RaceSimCommand::Add(CLI::App& app, ToolContext& context) {
+    auto options = std::make_shared<Options>();
+    CLI::App* cmd =
+        app.add_subcommand("race-sim", "Run seeded headless races and print their figures");
+    cmd->add_option("--races", options->races, "number of races")->required();
+    cmd->add_option("--seed", options->seed, "seed of the first race")->required();
+    cmd->add_option("--cars", options->cars, "cars per race, half per team")->default_val(12);
+    cmd->add_option("--config", options->config,
+                    "config resource file (default: the asset folder's)");
+    cmd->callback([options, &context] { Run(*options, context); });
+}
+
+}  // namespace runmat::tool
