@@ -1,11 +1,17 @@
 #include "content/Content.h"
 
+#include "content/CarTemplates.h"
+#include "content/MiscTemplates.h"
+#include "content/RaceScene.h"
 #include "content/TrackTextures.h"
 
 namespace runmat::content {
 
 void RegisterAll(eng::World& world) {
     RegisterTrackTextures(world);
+    RegisterCarTemplates(world);
+    RegisterMiscTemplates(world);
+    RegisterRaceScene(world);
 }
 
 }  // namespace runmat::content
