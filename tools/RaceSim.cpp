@@ -102,12 +102,8 @@ struct RaceState {
     std::vector<RaceFall> falls;
 };
 
-void Release(eng::World& world, RaceState& s) {
-    s.hold->SetEnabled(false);
-    s.releasedAt = world.time().time;
-    Runmat& runmat = *s.scene->runmat;
-    runmat.IncreaseSpeed();
-    s.timerConnection = runmat.onRaceTimerEnd.Connect([&s] { s.timerEnded = true; });
+void Watch(eng::World& world, RaceState& s) {
+    s.timerConnection = s.scene->runmat->onRaceTimerEnd.Connect([&s] { s.timerEnded = true; });
     s.endConnection =
         s.scene->endOfRunmatTrigger->TriggerEnterEvent.Connect([&s, &world](eng::Collider& c) {
             Car* car = c.gameObject().GetComponentInParent<Car>();
@@ -121,10 +117,6 @@ void Release(eng::World& world, RaceState& s) {
                 if (--s.active == 1) s.decided = true;
             }
         });
-    for (Racer& r : s.racers) {
-        r.car->InitRace();
-        r.startX = r.car->transform().position().x;
-    }
 }
 
 }  // namespace
@@ -186,6 +178,16 @@ void RaceSim::Prepare(eng::World& world, std::uint32_t seed, int cars) {
     world.RunFrames(frames);
 }
 
+void RaceSim::Release(eng::World& world) {
+    if (auto* hold = world.FindObjectOfType<SetupHold>()) {
+        hold->SetEnabled(false);
+        auto* scene = world.FindObjectOfType<content::RaceSceneRefs>();
+        scene->runmat->IncreaseSpeed();
+        for (auto& car : hold->cars)
+            if (car) car->InitRace();
+    }
+}
+
 RaceResult RaceSim::Run(std::uint32_t seed, int cars) {
     eng::World world;
     Prepare(world, seed, cars);
@@ -199,7 +201,11 @@ RaceResult RaceSim::Run(std::uint32_t seed, int cars) {
         s.racers.push_back(r);
     }
     s.active = static_cast<int>(s.racers.size());
-    Release(world, s);
+    Watch(world, s);
+    s.releasedAt = world.time().time;
+    Release(world);
+    for (Racer& r : s.racers)
+        r.startX = r.car->transform().position().x;
 
     auto& physics = eng::PhysicsWorld::Of(world);
     const std::int64_t invalidBefore = physics.invalidBodyCount();

@@ -45,6 +45,9 @@ class RaceSim {
     // A scene with `cars` cars set up, settled and released, ready to be
     // stepped (the benchmark's start). The world must outlive nothing else.
     void Prepare(eng::World& world, std::uint32_t seed, int cars);
+    // The race start of a prepared world: the belt starts its speed-up and
+    // every car is released (InitRace).
+    static void Release(eng::World& world);
 
   private:
     const GameConfig& config_;

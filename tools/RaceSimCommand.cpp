@@ -76,9 +76,10 @@ void Run(const Options& o, ToolContext& context) {
         escaped += r.escaped;
         simulated += r.simulated;
         hash = (hash ^ r.poseHash) * 1099511628211ull;
-        context.out << fmt::format("race {}: winner {} ({}) after {:.1f}s by {}; fell: {}\n", i + 1,
-                                   r.winner.empty() ? "none" : r.winner, r.winnerTeam, r.length,
-                                   r.decidedByRule ? "last car" : "timer", Falls(r));
+        context.out << fmt::format("race {}: winner {} ({}) after {:.1f}s by {}; fell: {}{}\n",
+                                   i + 1, r.winner.empty() ? "none" : r.winner, r.winnerTeam,
+                                   r.length, r.decidedByRule ? "last car" : "timer", Falls(r),
+                                   r.escaped ? fmt::format("; escaped: {}", r.escaped) : "");
     }
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
