@@ -8,6 +8,7 @@
 
 #include "ConfigCommand.h"
 #include "MessageCommand.h"
+#include "RaceSimCommand.h"
 #include "SaveCommand.h"
 #include "ToolContext.h"
 #include "messages/json/GameMessageTypes.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
         ConfigCommand::Add(app, context);
         SaveCommand::Add(app, context);
         MessageCommand::Add(app, context);
+        RaceSimCommand::Add(app, context);
 
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
