@@ -340,7 +340,13 @@ class MessageClassCodec final : public MessageCodec<T> {
     }
     static void Write(CodedOutputStream& out, const T& msg) {
         out.WriteVarint32(static_cast<std::uint32_t>(msg.CalculateSize()));
-        msg.WriteTo(out);
+        msg.WriteWithCachedSizes(out);
+    }
+    // Write for a message whose size (and its sub-messages') the enclosing CalculateSize has
+    // just computed.
+    static void WriteCached(CodedOutputStream& out, const T& msg) {
+        out.WriteVarint32(static_cast<std::uint32_t>(msg.CachedSize()));
+        msg.WriteWithCachedSizes(out);
     }
     static std::size_t Size(const T& msg) {
         const std::size_t size = msg.CalculateSize();

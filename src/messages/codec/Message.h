@@ -32,8 +32,12 @@ class Message {
     virtual void ReadFrom(CodedInputStream& input) = 0;
     // Writes every present field in ascending field-number order.
     virtual void WriteTo(CodedOutputStream& output) const = 0;
-    // The exact number of bytes WriteTo produces.
+    // The exact number of bytes WriteTo produces. Also remembers the size of this message and
+    // of every sub-message for the WriteWithCachedSizes that follows.
     virtual std::size_t CalculateSize() const = 0;
+    // WriteTo without sizing: relies on the sizes the last CalculateSize remembered, so the
+    // message must not change in between. Lets one sizing pass serve a whole encoding.
+    virtual void WriteWithCachedSizes(CodedOutputStream& output) const = 0;
     virtual std::unique_ptr<Message> CloneMessage() const = 0;
     // Value equality; false for a message of another class.
     virtual bool Equals(const Message& other) const = 0;

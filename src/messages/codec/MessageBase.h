@@ -7,6 +7,7 @@
 #include <google/protobuf/io/coded_stream.h>
 #include <google/protobuf/wire_format_lite.h>
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <stdexcept>
@@ -75,14 +76,23 @@ class MessageBase : public Message {
     }
 
     void WriteTo(CodedOutputStream& output) const final {
-        ForEachField([&](const auto& field) { field.Write(Self(), output); });
+        CalculateSize();
+        WriteWithCachedSizes(output);
+    }
+
+    void WriteWithCachedSizes(CodedOutputStream& output) const final {
+        ForEachField([&](const auto& field) { field.WriteCached(Self(), output); });
     }
 
     std::size_t CalculateSize() const final {
         std::size_t size = 0;
         ForEachField([&](const auto& field) { size += field.Size(Self()); });
+        cachedSize_.Set(size);
         return size;
     }
+
+    // The size the last CalculateSize found.
+    std::size_t CachedSize() const { return cachedSize_.Get(); }
 
     std::unique_ptr<Message> CloneMessage() const final {
         return std::make_unique<Derived>(Self());
@@ -116,6 +126,21 @@ class MessageBase : public Message {
     MessageBase() = default;
 
   private:
+    // Copies and moves start empty: a cached size belongs to the object it was computed for.
+    // Atomic so that encoding one message from two threads at once stays race-free (both
+    // store the same value).
+    class SizeCache {
+      public:
+        SizeCache() = default;
+        SizeCache(const SizeCache&) {}
+        SizeCache& operator=(const SizeCache&) { return *this; }
+        std::size_t Get() const { return size_.load(std::memory_order_relaxed); }
+        void Set(std::size_t size) const { size_.store(size, std::memory_order_relaxed); }
+
+      private:
+        mutable std::atomic<std::size_t> size_{0};
+    };
+
     const Derived& Self() const { return static_cast<const Derived&>(*this); }
     Derived& Self() { return static_cast<Derived&>(*this); }
 
@@ -159,6 +184,8 @@ class MessageBase : public Message {
             return F::kWireType;
         }
     }
+
+    SizeCache cachedSize_;
 
     static void SkipUnknownField(std::uint32_t tag, CodedInputStream& input) {
         if (!google::protobuf::internal::WireFormatLite::SkipField(&input, tag)) {

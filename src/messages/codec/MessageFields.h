@@ -108,6 +108,15 @@ void WithContext(std::string_view name, Fn&& fn) {
     }
 }
 
+// Writes a list of messages unpacked, each with the size its enclosing CalculateSize cached.
+template <class Range>
+void WriteMessagesCached(CodedOutputStream& out, std::uint32_t tag, const Range& messages) {
+    for (const auto& msg : messages) {
+        out.WriteVarint32(tag);
+        MessageClassCodec<std::remove_cvref_t<decltype(msg)>>::WriteCached(out, msg);
+    }
+}
+
 }  // namespace detail
 
 // A scalar, enum, string or bytes field. A plain member is present when it is not its zero
@@ -156,6 +165,7 @@ struct ValueField {
         out.WriteVarint32(MakeTag(number, kWireType));
         Codec::Write(out, Get(o));
     }
+    void WriteCached(const Owner& o, CodedOutputStream& out) const { Write(o, out); }
     std::size_t Size(const Owner& o) const {
         if (!Present(o)) return 0;
         return CodedOutputStream::VarintSize32(MakeTag(number, kWireType)) + Codec::Size(Get(o));
@@ -193,6 +203,12 @@ struct MessageField {
         if (!value) return;
         out.WriteVarint32(MakeTag(number, kWireType));
         CodecType::Write(out, *value);
+    }
+    void WriteCached(const Owner& o, CodedOutputStream& out) const {
+        const auto& value = o.*Member;
+        if (!value) return;
+        out.WriteVarint32(MakeTag(number, kWireType));
+        CodecType::WriteCached(out, *value);
     }
     std::size_t Size(const Owner& o) const {
         const auto& value = o.*Member;
@@ -237,6 +253,13 @@ struct RepeatedField {
     }
     void Write(const Owner& o, CodedOutputStream& out) const {
         FieldCodec::WriteTo(out, meta, o.*Member);
+    }
+    void WriteCached(const Owner& o, CodedOutputStream& out) const {
+        if constexpr (detail::kIsMessage<Value>) {
+            detail::WriteMessagesCached(out, meta.MakeTag(), o.*Member);
+        } else {
+            Write(o, out);
+        }
     }
     std::size_t Size(const Owner& o) const { return FieldCodec::CalculateSize(meta, o.*Member); }
     void Merge(Owner& to, const Owner& from) const {
@@ -293,7 +316,7 @@ struct MapField {
         const Key* key = KeyOf(v);
         if (key == nullptr) throw MessageKeyException("entry without a key", offset);
         Key copy = *key;
-        if (!map.TryAdd(copy, std::move(v))) {
+        if (!map.TryAddMoved(std::move(copy), std::move(v))) {
             throw MessageKeyException(fmt::format("duplicate key {}", Quoted(copy)), offset);
         }
     }
@@ -306,13 +329,21 @@ struct MapField {
         map = std::move(rebuilt);
     }
 
+    // Reads the run of entries straight through the message codec (no virtual call per entry).
     void Read(Owner& o, CodedInputStream& in) const {
         auto& map = o.*Member;
-        FieldCodec::ReadInto(in, meta,
-                             [&](Value&& v) { Add(map, std::move(v), in.CurrentPosition()); });
+        const std::uint32_t tag = meta.MakeTag();
+        do {
+            Value v = MessageClassCodec<Value>::MakeEmpty();
+            MessageClassCodec<Value>::ReadInto(in, v);
+            Add(map, std::move(v), in.CurrentPosition());
+        } while (in.ExpectTag(tag));
     }
     void Write(const Owner& o, CodedOutputStream& out) const {
         FieldCodec::WriteTo(out, meta, (o.*Member).Values());
+    }
+    void WriteCached(const Owner& o, CodedOutputStream& out) const {
+        detail::WriteMessagesCached(out, meta.MakeTag(), (o.*Member).Values());
     }
     std::size_t Size(const Owner& o) const {
         return FieldCodec::CalculateSize(meta, (o.*Member).Values());

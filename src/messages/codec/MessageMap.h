@@ -105,6 +105,13 @@ class MessageMap {
         entries_.push_back(Entry{std::move(key), std::move(value)});
         return true;
     }
+    // TryAdd that moves both in; a taken key leaves `key` and `value` untouched.
+    bool TryAddMoved(K&& key, V&& value) {
+        auto [it, added] = index_.try_emplace(key, entries_.size());
+        if (!added) return false;
+        entries_.push_back(Entry{std::move(key), std::move(value)});
+        return true;
+    }
     // Adds or replaces; a replaced value keeps its place in the order.
     void Set(K key, V value) {
         if (V* existing = Find(key)) {

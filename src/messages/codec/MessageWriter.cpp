@@ -21,7 +21,7 @@ Bytes MessageWriter::ToBytes(const Message& msg) {
     {
         google::protobuf::io::ArrayOutputStream stream(bytes.data(), static_cast<int>(size));
         CodedOutputStream output(&stream);
-        msg.WriteTo(output);
+        msg.WriteWithCachedSizes(output);
         output.Trim();
         if (output.HadError() || static_cast<std::size_t>(output.ByteCount()) != size) {
             throw std::logic_error(
