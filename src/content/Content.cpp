@@ -3,12 +3,18 @@
 #include "content/CarTemplates.h"
 #include "content/MiscTemplates.h"
 #include "content/RaceScene.h"
+#include "content/SoundSet.h"
+#include "content/SpriteSet.h"
+#include "content/ToolkitTemplates.h"
 #include "content/TrackTextures.h"
 
 namespace runmat::content {
 
 void RegisterAll(eng::World& world) {
     RegisterTrackTextures(world);
+    RegisterSpriteSet(world);
+    RegisterSoundSet(world);
+    RegisterToolkitTemplates(world);
     RegisterCarTemplates(world);
     RegisterMiscTemplates(world);
     RegisterRaceScene(world);

@@ -1,0 +1,19 @@
+#pragma once
+// The synthesised sound set registered under "Audio/": "cha-ching",
+// "CurrencyCounter", "Click", "Whoosh", "CountdownBeep" and "CountdownGo",
+// plus the game's mixer ("Audio/Mixer": Music and Sounds groups, exposed
+// as "MusicVolume" and "SoundsVolume").
+
+#include <string>
+#include <vector>
+
+namespace eng {
+class World;
+}
+
+namespace runmat::content {
+
+const std::vector<std::string>& SoundNames();
+void RegisterSoundSet(eng::World& world);
+
+}  // namespace runmat::content

@@ -1,0 +1,263 @@
+#include "content/SpriteSet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "content/Palette.h"
+#include "engine/core/World.h"
+#include "engine/ui/Sprite.h"
+
+namespace runmat::content {
+
+namespace {
+
+using eng::Color;
+using eng::Vec2;
+// A signed distance in pixels (negative inside) at a pixel centre.
+using Shape = std::function<float(Vec2)>;
+
+float RoundedBox(Vec2 p, Vec2 center, Vec2 half, float r) {
+    Vec2 q = glm::abs(p - center) - half + Vec2(r);
+    return glm::length(glm::max(q, Vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
+}
+
+float Circle(Vec2 p, Vec2 center, float r) {
+    return glm::length(p - center) - r;
+}
+
+float Segment(Vec2 p, Vec2 a, Vec2 b, float halfWidth) {
+    Vec2 pa = p - a, ba = b - a;
+    float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
+    return glm::length(pa - ba * h) - halfWidth;
+}
+
+float Triangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
+    float orientation = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    float s = orientation > 0.0f ? 1.0f : -1.0f;
+    auto edge = [&](Vec2 u, Vec2 v) {
+        Vec2 d = glm::normalize(v - u);
+        return s * ((p.x - u.x) * d.y - (p.y - u.y) * d.x);
+    };
+    return std::max({edge(a, b), edge(b, c), edge(c, a)});
+}
+
+// Anti-aliased fill with one pixel of soft edge, blended over what is there.
+void Paint(eng::Sprite& s, const Shape& shape, Color c) {
+    for (int y = 0; y < s.textureHeight(); ++y) {
+        for (int x = 0; x < s.textureWidth(); ++x) {
+            float cover = std::clamp(0.5f - shape(Vec2(x + 0.5f, y + 0.5f)), 0.0f, 1.0f);
+            if (cover > 0.0f) s.BlendPixel(x, y, Color(c.r, c.g, c.b, c.a * cover));
+        }
+    }
+}
+
+// A rounded panel: a darker rim under a lighter face, 9-sliced at the radius.
+std::shared_ptr<eng::Sprite> Panel(const std::string& name, Color face, Color rim, float radius,
+                                   float rimBottom) {
+    int size = static_cast<int>(radius * 2 + 8);
+    auto s = std::make_shared<eng::Sprite>(size, size, name);
+    Vec2 c(size * 0.5f);
+    Vec2 half(size * 0.5f - 1.0f);
+    Paint(
+        *s, [&](Vec2 p) { return RoundedBox(p, c, half, radius); }, rim);
+    Paint(
+        *s,
+        [&](Vec2 p) {
+            return RoundedBox(p, c + Vec2(0, rimBottom * 0.5f),
+                              half - Vec2(2, 2 + rimBottom * 0.5f), radius - 2);
+        },
+        face);
+    float b = radius + 2.0f;
+    s->SetBorder({b, b + rimBottom, b, b});
+    return s;
+}
+
+std::shared_ptr<eng::Sprite> Icon(const std::string& name, int size,
+                                  const std::function<void(eng::Sprite&, float)>& draw) {
+    auto s = std::make_shared<eng::Sprite>(size, size, name);
+    draw(*s, static_cast<float>(size));
+    return s;
+}
+
+using Factory = std::function<std::shared_ptr<eng::Sprite>()>;
+
+const std::map<std::string, Factory>& Factories() {
+    namespace pal = palette;
+    static const std::map<std::string, Factory> factories = {
+        {"Sprites/Panel", [] { return Panel("Panel", pal::PanelCream, pal::PanelEdge, 24, 4); }},
+        {"Sprites/PanelDark",
+         [] { return Panel("PanelDark", pal::Hex(0x4A3D5C), pal::Ink, 24, 4); }},
+        {"Sprites/ButtonPrimary",
+         [] { return Panel("ButtonPrimary", pal::Primary, pal::PrimaryDark, 20, 6); }},
+        {"Sprites/ButtonSecondary",
+         [] { return Panel("ButtonSecondary", pal::Secondary, pal::SecondaryDark, 20, 6); }},
+        {"Sprites/ButtonDanger",
+         [] { return Panel("ButtonDanger", pal::Danger, pal::DangerDark, 20, 6); }},
+        {"Sprites/ButtonDisabled",
+         [] { return Panel("ButtonDisabled", pal::Disabled, pal::InkSoft, 20, 6); }},
+        {"Sprites/ButtonRound",
+         [] {
+             return Icon("ButtonRound", 96, [](eng::Sprite& s, float n) {
+                 Paint(
+                     s, [n](Vec2 p) { return Circle(p, Vec2(n * 0.5f), n * 0.5f - 1); },
+                     pal::DangerDark);
+                 Paint(
+                     s, [n](Vec2 p) { return Circle(p, Vec2(n * 0.5f, n * 0.53f), n * 0.5f - 5); },
+                     pal::Danger);
+             });
+         }},
+        {"Sprites/Tick",
+         [] {
+             return Icon("Tick", 96, [](eng::Sprite& s, float n) {
+                 Paint(
+                     s,
+                     [n](Vec2 p) {
+                         return std::min(
+                             Segment(p, {n * 0.2f, n * 0.5f}, {n * 0.42f, n * 0.28f}, n * 0.07f),
+                             Segment(p, {n * 0.42f, n * 0.28f}, {n * 0.8f, n * 0.72f}, n * 0.07f));
+                     },
+                     pal::Primary);
+             });
+         }},
+        {"Sprites/Cross",
+         [] {
+             return Icon("Cross", 96, [](eng::Sprite& s, float n) {
+                 Paint(
+                     s,
+                     [n](Vec2 p) {
+                         return std::min(
+                             Segment(p, {n * 0.25f, n * 0.25f}, {n * 0.75f, n * 0.75f}, n * 0.07f),
+                             Segment(p, {n * 0.25f, n * 0.75f}, {n * 0.75f, n * 0.25f}, n * 0.07f));
+                     },
+                     pal::White);
+             });
+         }},
+        {"Sprites/Lock",
+         [] {
+             return Icon("Lock", 96, [](eng::Sprite& s, float n) {
+                 // Shackle: a ring cut off below its centre.
+                 Paint(
+                     s,
+                     [n](Vec2 p) {
+                         float ring =
+                             std::abs(Circle(p, {n * 0.5f, n * 0.6f}, n * 0.2f)) - n * 0.05f;
+                         return p.y < n * 0.55f ? std::max(ring, n * 0.55f - p.y) : ring;
+                     },
+                     pal::Lock);
+                 Paint(
+                     s,
+                     [n](Vec2 p) {
+                         return RoundedBox(p, {n * 0.5f, n * 0.35f}, {n * 0.3f, n * 0.22f},
+                                           n * 0.06f);
+                     },
+                     pal::Gold);
+                 Paint(
+                     s,
+                     [n](Vec2 p) {
+                         return Circle(p, {n * 0.5f, n * 0.37f}, n * 0.06f);
+                     },
+                     pal::GoldDark);
+             });
+         }},
+        {"Sprites/Coin",
+         [] {
+             return Icon("Coin", 96, [](eng::Sprite& s, float n) {
+                 Paint(
+                     s, [n](Vec2 p) { return Circle(p, Vec2(n * 0.5f), n * 0.46f); },
+                     pal::GoldDark);
+                 Paint(
+                     s,
+                     [n](Vec2 p) {
+                         return Circle(p, {n * 0.5f, n * 0.52f}, n * 0.4f);
+                     },
+                     pal::Gold);
+                 Paint(
+                     s,
+                     [n](Vec2 p) {
+                         return std::abs(Circle(p, {n * 0.5f, n * 0.52f}, n * 0.28f)) - n * 0.03f;
+                     },
+                     pal::GoldDark);
+             });
+         }},
+        {"Sprites/Video",
+         [] {
+             return Icon("Video", 96, [](eng::Sprite& s, float n) {
+                 Paint(
+                     s,
+                     [n](Vec2 p) {
+                         return RoundedBox(p, Vec2(n * 0.5f), {n * 0.42f, n * 0.3f}, n * 0.1f);
+                     },
+                     pal::Video);
+                 Paint(
+                     s,
+                     [n](Vec2 p) {
+                         return Triangle(p, {n * 0.4f, n * 0.33f}, {n * 0.4f, n * 0.67f},
+                                         {n * 0.68f, n * 0.5f});
+                     },
+                     pal::White);
+             });
+         }},
+        {"Sprites/ArrowLeft",
+         [] {
+             return Icon("ArrowLeft", 96, [](eng::Sprite& s, float n) {
+                 Paint(
+                     s,
+                     [n](Vec2 p) {
+                         return Triangle(p, {n * 0.15f, n * 0.5f}, {n * 0.55f, n * 0.85f},
+                                         {n * 0.55f, n * 0.15f});
+                     },
+                     pal::White);
+                 Paint(
+                     s,
+                     [n](Vec2 p) {
+                         return RoundedBox(p, {n * 0.65f, n * 0.5f}, {n * 0.2f, n * 0.12f}, 2);
+                     },
+                     pal::White);
+             });
+         }},
+        {"Sprites/ArrowRight",
+         [] {
+             return Icon("ArrowRight", 96, [](eng::Sprite& s, float n) {
+                 Paint(
+                     s,
+                     [n](Vec2 p) {
+                         return Triangle(p, {n * 0.85f, n * 0.5f}, {n * 0.45f, n * 0.15f},
+                                         {n * 0.45f, n * 0.85f});
+                     },
+                     pal::White);
+                 Paint(
+                     s,
+                     [n](Vec2 p) {
+                         return RoundedBox(p, {n * 0.35f, n * 0.5f}, {n * 0.2f, n * 0.12f}, 2);
+                     },
+                     pal::White);
+             });
+         }},
+    };
+    return factories;
+}
+
+}  // namespace
+
+const std::vector<std::string>& SpritePaths() {
+    static const std::vector<std::string> paths = [] {
+        std::vector<std::string> out;
+        for (const auto& [path, f] : Factories())
+            out.push_back(path);
+        return out;
+    }();
+    return paths;
+}
+
+std::shared_ptr<eng::Sprite> LoadSprite(eng::World& world, const std::string& path) {
+    return world.resources().Load<eng::Sprite>(path);
+}
+
+void RegisterSpriteSet(eng::World& world) {
+    for (const auto& [path, factory] : Factories())
+        world.resources().RegisterFactory<eng::Sprite>(path, factory);
+}
+
+}  // namespace runmat::content
