@@ -9,9 +9,11 @@
 #include "ConfigCommand.h"
 #include "MessageCommand.h"
 #include "RaceSimCommand.h"
+#include "RpcCommand.h"
 #include "SaveCommand.h"
 #include "ToolContext.h"
 #include "messages/json/GameMessageTypes.h"
+#include "net/messages/NetMessageTypes.h"
 
 int main(int argc, char** argv) {
     using namespace runmat;
@@ -22,12 +24,14 @@ int main(int argc, char** argv) {
     try {
         MessageRegistry registry;
         GameMessageTypes::RegisterAll(registry);
+        NetMessageTypes::RegisterAll(registry);
 
         ToolContext context{registry, std::cout};
         ConfigCommand::Add(app, context);
         SaveCommand::Add(app, context);
         MessageCommand::Add(app, context);
         RaceSimCommand::Add(app, context);
+        RpcCommand::Add(app, context);
 
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
