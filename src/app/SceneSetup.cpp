@@ -53,6 +53,12 @@ void BuildBeltView(eng::World& world) {
 }
 
 #ifdef RUNMAT_HAS_RACE_SIM
+// Releases the cars when the harness leaves that to its caller.
+template <class Sim>
+void ReleaseIfHeld(eng::World& world) {
+    if constexpr (requires { Sim::Release(world); }) Sim::Release(world);
+}
+
 // The race the window shows until the game flow drives it: the shipped
 // configuration's cars on the race scene, released at once.
 bool StartRace(eng::World& world, std::uint32_t seed) {
@@ -67,7 +73,7 @@ bool StartRace(eng::World& world, std::uint32_t seed) {
     MessageReader::MergeFrom(config, std::span<const std::uint8_t>(*bytes));
     sim = std::make_unique<tool::RaceSim>(config);
     sim->Prepare(world, seed, kRaceCars);
-    tool::RaceSim::Release(world);
+    ReleaseIfHeld<tool::RaceSim>(world);
     BeltSpeedLabel::Build(world, [] {
         Runmat* belt = RaceContext::runmat();
         return belt ? belt->forceMultiplier : -1.0f;
