@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/CarTemplates.h"
+#include "content/MeshTemplates.h"
 #include "content/MiscTemplates.h"
 #include "content/RaceScene.h"
 #include "content/SoundSet.h"
@@ -17,6 +18,7 @@ void RegisterAll(eng::World& world) {
     RegisterToolkitTemplates(world);
     RegisterCarTemplates(world);
     RegisterMiscTemplates(world);
+    RegisterMeshTemplates(world);
     RegisterRaceScene(world);
 }
 

@@ -145,4 +145,46 @@ TEST_F(LayoutTest, SafeAreaCancellerExtendsOnlyTheEdgeItTouches) {
     EXPECT_FLOAT_EQ(RT(header).offsetMin().y, 0.0f);
 }
 
+TEST_F(LayoutTest, SafeAreaSetterRefitsAtOnceWhenMovedUnderAnotherCanvas) {
+    eng::Screen::SetSafeAreaInsets(0, 120, 0, 60);
+    auto* panel = Node("Safe");
+    auto* s = Add<runmat::SafeAreaSetter>(panel);
+    Frames(2);
+    EXPECT_EQ(s->canvas, &Root());
+    EXPECT_NEAR(RT(panel).anchorMax().y, 1.0f - 120.0f / 1920.0f, 1e-5f);
+
+    eng::SceneObject* other = nullptr;
+    {
+        eng::World::BuildScope scope(world);
+        other = world.CreateObjectWith<eng::RectTransform>("Other canvas");
+        other->AddComponent<eng::Canvas>();
+    }
+    // The notch changed without the screen changing size, and the old
+    // parent's layout had moved the anchors.
+    eng::Screen::SetSafeAreaInsets(0, 90, 0, 30);
+    RT(panel).SetAnchors({0, 0}, {0, 0});
+    RT(panel).SetParent(&other->transform(), false);
+    EXPECT_EQ(s->canvas, &RT(other));
+    EXPECT_NEAR(RT(panel).anchorMin().y, 30.0f / 1920.0f, 1e-5f);
+    EXPECT_NEAR(RT(panel).anchorMax().y, 1.0f - 90.0f / 1920.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(RT(panel).anchorMax().x, 1.0f);
+}
+
+TEST_F(LayoutTest, SafeAreaCancellerUnderAnotherCanvasUsesThatCanvasScale) {
+    eng::Screen::SetSafeAreaInsets(0, 120, 0, 60);
+    auto* safe = Node("Safe");
+    Add<runmat::SafeAreaSetter>(safe)->RefreshSafeArea();
+    auto* header = Node("Header", &RT(safe));
+    auto* c = Add<runmat::SafeAreaCanceller>(header);
+    EXPECT_EQ(c->canvas(), canvasObject->GetComponent<eng::Canvas>());
+    eng::SceneObject* other = nullptr;
+    {
+        eng::World::BuildScope scope(world);
+        other = world.CreateObjectWith<eng::RectTransform>("Other canvas");
+        other->AddComponent<eng::Canvas>();
+    }
+    RT(header).SetParent(&other->transform(), false);
+    EXPECT_EQ(c->canvas(), other->GetComponent<eng::Canvas>());
+}
+
 }  // namespace

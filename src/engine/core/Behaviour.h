@@ -7,6 +7,8 @@
 //   OnEnable    each time the behaviour becomes active and enabled
 //   Start       once, before its first Update or FixedUpdate
 //   OnDisable   each time it stops being active and enabled
+//   OnTransformParentChanged  when it or an ancestor gets a new parent (only
+//               while active and enabled)
 //   OnDestroy   when it is removed (only if Awake ran)
 // Routines started here stop when the object is deactivated or destroyed.
 
@@ -39,6 +41,7 @@ class Behaviour : public Component {
     virtual void LateUpdate();
     virtual void FixedUpdate();
     virtual void OnDisable() {}
+    virtual void OnTransformParentChanged() {}
     virtual void OnApplicationPause(bool paused) { (void)paused; }
     virtual void OnApplicationQuit() {}
     virtual void OnTriggerEnter(Collider& other) { (void)other; }

@@ -285,6 +285,22 @@ void World::OnComponentAttached(Component& component) {
 
 void World::OnParentChanged(SceneObject& object) {
     OnActiveChanged(object);
+    if (buildDepth_ > 0) return;
+    // Every live behaviour of the moved subtree hears of it; collected first,
+    // as a listener may move or destroy objects.
+    std::vector<SceneObject*> subtree;
+    CollectSubtree(object, subtree);
+    std::vector<Ref<Behaviour>> listeners;
+    for (SceneObject* o : subtree) {
+        for (const auto& c : o->components_) {
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled())
+                listeners.emplace_back(b);
+        }
+    }
+    for (const auto& ref : listeners) {
+        if (Behaviour* b = ref.get(); b && b->isActiveAndEnabled())
+            Guarded("OnTransformParentChanged", [&] { b->OnTransformParentChanged(); });
+    }
 }
 
 void World::OnActiveChanged(SceneObject& object) {

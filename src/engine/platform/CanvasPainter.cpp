@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/MaskableGraphic.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
@@ -128,19 +129,29 @@ void CanvasPainter::PaintGraphic(Graphic& graphic, const State& state, RenderFra
     if (auto* image = dynamic_cast<Image*>(&graphic)) return PaintImage(*image, state, frame);
     if (auto* raw = dynamic_cast<RawImage*>(&graphic)) return PaintRawImage(*raw, state, frame);
     if (auto* text = dynamic_cast<Text*>(&graphic)) return PaintText(*text, state, frame);
-    // Other graphics (UI meshes) hand over a mesh in canvas units.
+    // Other graphics (UI meshes) hand over a mesh in canvas units, drawn once
+    // per material slot (extra slots are extra passes).
     const CanvasRendererData& data = graphic.canvasRenderer();
     if (!data.mesh) return;
-    std::shared_ptr<Material> material = !data.materials.empty() && data.materials[0]
-                                             ? data.materials[0]
-                                             : graphic.materialForRendering();
-    // The tint is this graphic's own: draw a copy of the material, kept
-    // until the next frame is collected.
-    auto tinted = std::make_shared<Material>(material ? *material : *meshMaterial_);
-    tinted->color *= graphic.color() * data.color;
-    if (data.texture) tinted->mainTexture = data.texture;
-    frameMaterials_.push_back(tinted);
-    PaintMesh(*data.mesh, tinted.get(), graphic.transform().localToWorldMatrix(), state, frame);
+    State meshState = state;
+    if (const auto* maskable = dynamic_cast<const MaskableGraphic*>(&graphic))
+        meshState.clipped = state.clipped && maskable->maskable;
+    const std::size_t passes = std::max<std::size_t>(1, data.materials.size());
+    for (std::size_t i = 0; i < passes; ++i) {
+        std::shared_ptr<Material> material =
+            i < data.materials.size() ? data.materials[i] : nullptr;
+        if (!material && i == 0) material = graphic.materialForRendering();
+        if (!material && i > 0) continue;
+        // The tint is the canvas renderer's (mesh graphics put their colour
+        // there): draw a copy of the material, kept until the next frame is
+        // collected.
+        auto tinted = std::make_shared<Material>(material ? *material : *meshMaterial_);
+        tinted->color *= data.color;
+        if (data.texture) tinted->mainTexture = data.texture;
+        frameMaterials_.push_back(tinted);
+        PaintMesh(*data.mesh, tinted.get(), graphic.transform().localToWorldMatrix(), meshState,
+                  frame);
+    }
 }
 
 void CanvasPainter::PaintMesh(const Mesh& mesh, const Material* material, const Mat4& model,

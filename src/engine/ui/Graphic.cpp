@@ -33,7 +33,7 @@ void Graphic::SetMaterialDirty() {
 }
 
 void Graphic::Rebuild() {
-    if (verticesDirty_) {
+    if (verticesDirty_ || GeometryOutdated()) {
         verticesDirty_ = false;
         UpdateGeometry();
     }

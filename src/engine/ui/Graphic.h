@@ -6,6 +6,7 @@
 // UISystem calls UpdateGeometry/UpdateMaterial before the canvas is drawn.
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/math/MathTypes.h"
@@ -52,6 +53,7 @@ class Graphic : public Behaviour {
     void SetVerticesDirty();
     void SetMaterialDirty();
     bool verticesDirty() const { return verticesDirty_; }
+    bool materialDirty() const { return materialDirty_; }
     // Runs the pending updates; the UISystem calls it before drawing.
     void Rebuild();
 
@@ -67,6 +69,9 @@ class Graphic : public Behaviour {
   protected:
     virtual void UpdateGeometry() {}
     virtual void UpdateMaterial() {}
+    // Asked by Rebuild after layout has run: geometry that depends on the
+    // rectangle's size (a mesh fitted to it) says here that it is stale.
+    virtual bool GeometryOutdated() const { return false; }
 
   private:
     Color color_{1.0f};

@@ -23,6 +23,11 @@ float SafeAreaCanceller::ScaleFactor() {
     return k > 0.0f ? k : 1.0f;
 }
 
+void SafeAreaCanceller::OnTransformParentChanged() {
+    m_Canvas.Reset();
+    RefreshSafeArea();
+}
+
 void SafeAreaCanceller::RefreshSafeArea() {
     if (!panel()) return;
     eng::Rect area = SafeAreaSetter::GetScreenArea();

@@ -37,6 +37,8 @@ class SafeAreaCanceller : public eng::Behaviour {
 
     void Start() override { RefreshSafeArea(); }
     void OnEnable() override { RefreshSafeArea(); }
+    // Under a new parent the canvas may be another one.
+    void OnTransformParentChanged() override;
     void LateUpdate() override;
 
   private:

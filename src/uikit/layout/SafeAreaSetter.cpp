@@ -1,11 +1,26 @@
 #include "uikit/layout/SafeAreaSetter.h"
 
 #include "engine/core/Screen.h"
+#include "engine/ui/Canvas.h"
 
 namespace runmat {
 
 void SafeAreaSetter::Awake() {
     if (!panel) panel = dynamic_cast<eng::RectTransform*>(&transform());
+    FindCanvas();
+}
+
+void SafeAreaSetter::FindCanvas() {
+    auto* c = GetComponentInParent<eng::Canvas>();
+    canvas = c ? &c->rootCanvas()->rectTransform() : nullptr;
+}
+
+void SafeAreaSetter::OnTransformParentChanged() {
+    FindCanvas();
+    // A layout group of the old parent may have driven the anchors; whatever
+    // the fit was, it was made there.
+    lastSafeArea = eng::Rect();
+    RefreshSafeArea();
 }
 
 eng::Rect SafeAreaSetter::GetScreenArea() {

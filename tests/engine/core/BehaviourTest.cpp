@@ -117,6 +117,45 @@ TEST_F(BehaviourFixture, ReparentingUnderAnInactiveObjectDisables) {
     EXPECT_EQ(log.back(), "o:OnEnable");
 }
 
+// Hears parent changes only (the Recorder's log stays as other tests expect).
+class ParentListener : public Behaviour {
+  public:
+    std::vector<std::string>* log = nullptr;
+    std::string tagName;
+    void OnEnable() override { log->push_back(tagName + ":OnEnable"); }
+    void OnTransformParentChanged() override { log->push_back(tagName + ":ParentChanged"); }
+};
+
+TEST_F(BehaviourFixture, AParentChangeReachesEveryLiveBehaviourOfTheMovedSubtree) {
+    SceneObject* a = world.CreateObject("a");
+    SceneObject* b = world.CreateObject("b");
+    SceneObject* off = world.CreateObject("off");
+    off->SetActive(false);
+    SceneObject* moved = world.CreateObject("m", &a->transform());
+    SceneObject* child = world.CreateObject("c", &moved->transform());
+    auto listen = [&](SceneObject* o, const char* name) {
+        World::BuildScope scope(world);
+        auto* l = o->AddComponent<ParentListener>();
+        l->log = &log;
+        l->tagName = name;
+        return l;
+    };
+    listen(moved, "m");
+    listen(child, "c")->SetEnabled(false);
+    listen(a, "a");
+    log.clear();
+
+    moved->transform().SetParent(&b->transform());
+    EXPECT_EQ(log, (std::vector<std::string>{"m:ParentChanged"}));
+    log.clear();
+    moved->transform().SetParent(&off->transform());  // now inactive: nobody hears
+    EXPECT_TRUE(log.empty());
+    off->transform().SetParent(&a->transform());
+    EXPECT_TRUE(log.empty());
+    moved->transform().SetParent(nullptr);  // enabled first, then told
+    EXPECT_EQ(log, (std::vector<std::string>{"m:OnEnable", "m:ParentChanged"}));
+}
+
 TEST_F(BehaviourFixture, StartRunsOnceBeforeTheFirstUpdateEvenAfterReenabling) {
     Recorder* r = Add(world.CreateObject("a"), "a");
     world.Step(0.01);

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/platform/OffscreenGL.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/MaskableGraphic.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
@@ -130,6 +135,58 @@ TEST_F(CanvasPainterTest, SlicedAndFilledSpritesKeepTheirShape) {
     // Filled halfway from the left: the left half is drawn, the right is not.
     EXPECT_GT(At(image, 355, 480).r, 200);
     EXPECT_LT(At(image, 420, 480).r, 10);
+}
+
+// A graphic that hands the canvas renderer a w x h quad centred on itself.
+class QuadGraphic : public MaskableGraphic {
+  public:
+    Vec2 size{100.0f, 100.0f};
+
+  protected:
+    void UpdateGeometry() override {
+        auto mesh = std::make_shared<Mesh>("quad");
+        const Vec2 h = size * 0.5f;
+        mesh->vertices = {{-h.x, -h.y, 0}, {-h.x, h.y, 0}, {h.x, h.y, 0}, {h.x, -h.y, 0}};
+        mesh->indices = {0, 1, 2, 0, 2, 3};
+        mesh->RecalculateBounds();
+        canvasRenderer().mesh = mesh;
+        canvasRenderer().color = color();
+    }
+};
+
+TEST_F(CanvasPainterTest, AMeshGraphicDrawsInItsRendererColourOncePerMaterial) {
+    auto* quad = Add<QuadGraphic>(Node("quad", nullptr, {0, 0}, {400, 200}));
+    quad->size = {400, 200};
+    quad->SetColor(Color(0.5f, 0, 0, 1));
+    const ImageBuffer image = Shot();
+    // The colour is applied once: half red, not a quarter.
+    EXPECT_NEAR(At(image, 270, 480).r, 128, 8);
+    EXPECT_LT(At(image, 160, 480).r, 10);
+
+    auto* mesh = quad->canvasRenderer().mesh.get();
+    auto countPasses = [&] {
+        return std::count_if(app->render().lastFrame().ui.commands.begin(),
+                             app->render().lastFrame().ui.commands.end(),
+                             [&](const UiCommand& c) { return c.mesh == mesh; });
+    };
+    EXPECT_EQ(countPasses(), 1);
+    quad->canvasRenderer().SetMaterial(std::make_shared<Material>(ShaderKind::Unlit), 1);
+    Shot();
+    EXPECT_EQ(countPasses(), 2);
+}
+
+TEST_F(CanvasPainterTest, AMaskClipsAMeshGraphicUnlessItIsNotMaskable) {
+    SceneObject* masked = Node("mask", nullptr, {0, 0}, {100, 100});
+    Add<RectMask2D>(masked);
+    auto* quad = Add<QuadGraphic>(Node("quad", &masked->transform(), {0, 0}, {400, 400}));
+    quad->size = {400, 400};
+    quad->SetColor(Color(1, 0, 0, 1));
+    ImageBuffer image = Shot();
+    EXPECT_GT(At(image, 270, 480).r, 240);
+    EXPECT_LT(At(image, 270 + 60, 480).r, 10);  // outside the 50-pixel mask
+    quad->maskable = false;
+    image = Shot();
+    EXPECT_GT(At(image, 270 + 60, 480).r, 240);
 }
 
 TEST_F(CanvasPainterTest, CanvasSubtreesAreLeftToThePainter) {
