@@ -41,7 +41,10 @@ class SkinnedMeshRenderer : public Component {
 
   private:
     std::shared_ptr<Material> material_;
-    mutable std::vector<Mat4> skin_;  // per bone, mesh space -> world
+    // Per bone and one rest slot: mesh space -> baked space, and the
+    // matching normal matrices.
+    mutable std::vector<Mat4> skin_;
+    mutable std::vector<Mat3> normalSkin_;
 };
 
 }  // namespace eng
