@@ -1,6 +1,7 @@
 // The concrete element codecs, one per element kind, each a constant object shared by every
 // message class. Besides the virtual MessageCodec operations each codec offers the same
-// operations as statics, which single fields call directly (no virtual dispatch per field).
+// operations as statics, which fields call directly (no virtual dispatch per element), and a
+// WriteToArray that writes one element into a buffer the caller has sized.
 // Kept together because each is a handful of lines over the coded streams.
 #pragma once
 
@@ -12,6 +13,7 @@
 
 #include "messages/codec/InvalidProtocolBufferException.h"
 #include "messages/codec/MessageCodec.h"
+#include "messages/codec/WireArray.h"
 
 namespace runmat {
 
@@ -44,6 +46,21 @@ inline std::uint32_t ReadVarint32(CodedInputStream& input) {
 }
 
 inline std::uint64_t ReadVarint64(CodedInputStream& input) {
+    // Decoded here when the whole varint is in the buffer; the stream takes every other case,
+    // errors included, so they read exactly as it reports them.
+    const void* data = nullptr;
+    int available = 0;
+    input.GetDirectBufferPointerInline(&data, &available);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    const int most = available < 10 ? available : 10;
+    std::uint64_t decoded = 0;
+    for (int i = 0; i < most; ++i) {
+        decoded |= static_cast<std::uint64_t>(bytes[i] & 0x7F) << (7 * i);
+        if (bytes[i] < 0x80) {
+            input.Skip(i + 1);
+            return decoded;
+        }
+    }
     std::uint64_t value = 0;
     if (!input.ReadVarint64(&value)) {
         InvalidProtocolBufferException::Throw(input, "malformed or truncated varint");
@@ -90,6 +107,10 @@ class Int32MessageCodec final
         return static_cast<std::int32_t>(wire::ReadVarint64(in));
     }
     static void Write(CodedOutputStream& out, std::int32_t v) { out.WriteVarint32SignExtended(v); }
+    static std::uint8_t* WriteToArray(std::int32_t v, std::uint8_t* target) {
+        // Sign-extended: a negative value takes ten bytes.
+        return WireArray::WriteVarint64(static_cast<std::uint64_t>(std::int64_t{v}), target);
+    }
     static std::size_t Size(std::int32_t v) {
         return CodedOutputStream::VarintSize32SignExtended(v);
     }
@@ -104,6 +125,9 @@ class Int64MessageCodec final
     static void Write(CodedOutputStream& out, std::int64_t v) {
         out.WriteVarint64(static_cast<std::uint64_t>(v));
     }
+    static std::uint8_t* WriteToArray(std::int64_t v, std::uint8_t* target) {
+        return WireArray::WriteVarint64(static_cast<std::uint64_t>(v), target);
+    }
     static std::size_t Size(std::int64_t v) {
         return CodedOutputStream::VarintSize64(static_cast<std::uint64_t>(v));
     }
@@ -116,6 +140,9 @@ class UInt32MessageCodec final
         return static_cast<std::uint32_t>(wire::ReadVarint64(in));
     }
     static void Write(CodedOutputStream& out, std::uint32_t v) { out.WriteVarint32(v); }
+    static std::uint8_t* WriteToArray(std::uint32_t v, std::uint8_t* target) {
+        return WireArray::WriteVarint32(v, target);
+    }
     static std::size_t Size(std::uint32_t v) { return CodedOutputStream::VarintSize32(v); }
 };
 
@@ -124,6 +151,9 @@ class UInt64MessageCodec final
   public:
     static std::uint64_t Read(CodedInputStream& in) { return wire::ReadVarint64(in); }
     static void Write(CodedOutputStream& out, std::uint64_t v) { out.WriteVarint64(v); }
+    static std::uint8_t* WriteToArray(std::uint64_t v, std::uint8_t* target) {
+        return WireArray::WriteVarint64(v, target);
+    }
     static std::size_t Size(std::uint64_t v) { return CodedOutputStream::VarintSize64(v); }
 };
 
@@ -138,6 +168,9 @@ class SInt32MessageCodec final
     }
     static std::int32_t Read(CodedInputStream& in) { return Decode(wire::ReadVarint32(in)); }
     static void Write(CodedOutputStream& out, std::int32_t v) { out.WriteVarint32(Encode(v)); }
+    static std::uint8_t* WriteToArray(std::int32_t v, std::uint8_t* target) {
+        return WireArray::WriteVarint32(Encode(v), target);
+    }
     static std::size_t Size(std::int32_t v) { return CodedOutputStream::VarintSize32(Encode(v)); }
 };
 
@@ -152,6 +185,9 @@ class SInt64MessageCodec final
     }
     static std::int64_t Read(CodedInputStream& in) { return Decode(wire::ReadVarint64(in)); }
     static void Write(CodedOutputStream& out, std::int64_t v) { out.WriteVarint64(Encode(v)); }
+    static std::uint8_t* WriteToArray(std::int64_t v, std::uint8_t* target) {
+        return WireArray::WriteVarint64(Encode(v), target);
+    }
     static std::size_t Size(std::int64_t v) { return CodedOutputStream::VarintSize64(Encode(v)); }
 };
 
@@ -160,6 +196,9 @@ class Fixed32MessageCodec final
   public:
     static std::uint32_t Read(CodedInputStream& in) { return wire::ReadFixed32(in); }
     static void Write(CodedOutputStream& out, std::uint32_t v) { out.WriteLittleEndian32(v); }
+    static std::uint8_t* WriteToArray(std::uint32_t v, std::uint8_t* target) {
+        return WireArray::WriteFixed32(v, target);
+    }
     static std::size_t Size(std::uint32_t) { return 4; }
 };
 
@@ -168,6 +207,9 @@ class Fixed64MessageCodec final
   public:
     static std::uint64_t Read(CodedInputStream& in) { return wire::ReadFixed64(in); }
     static void Write(CodedOutputStream& out, std::uint64_t v) { out.WriteLittleEndian64(v); }
+    static std::uint8_t* WriteToArray(std::uint64_t v, std::uint8_t* target) {
+        return WireArray::WriteFixed64(v, target);
+    }
     static std::size_t Size(std::uint64_t) { return 8; }
 };
 
@@ -179,6 +221,9 @@ class SFixed32MessageCodec final
     }
     static void Write(CodedOutputStream& out, std::int32_t v) {
         out.WriteLittleEndian32(static_cast<std::uint32_t>(v));
+    }
+    static std::uint8_t* WriteToArray(std::int32_t v, std::uint8_t* target) {
+        return WireArray::WriteFixed32(static_cast<std::uint32_t>(v), target);
     }
     static std::size_t Size(std::int32_t) { return 4; }
 };
@@ -192,6 +237,9 @@ class SFixed64MessageCodec final
     static void Write(CodedOutputStream& out, std::int64_t v) {
         out.WriteLittleEndian64(static_cast<std::uint64_t>(v));
     }
+    static std::uint8_t* WriteToArray(std::int64_t v, std::uint8_t* target) {
+        return WireArray::WriteFixed64(static_cast<std::uint64_t>(v), target);
+    }
     static std::size_t Size(std::int64_t) { return 8; }
 };
 
@@ -200,6 +248,10 @@ class BoolMessageCodec final
   public:
     static bool Read(CodedInputStream& in) { return wire::ReadVarint64(in) != 0; }
     static void Write(CodedOutputStream& out, bool v) { out.WriteVarint32(v ? 1 : 0); }
+    static std::uint8_t* WriteToArray(bool v, std::uint8_t* target) {
+        *target = v ? 1 : 0;
+        return target + 1;
+    }
     static std::size_t Size(bool) { return 1; }
 };
 
@@ -209,6 +261,9 @@ class FloatMessageCodec final
     static float Read(CodedInputStream& in) { return std::bit_cast<float>(wire::ReadFixed32(in)); }
     static void Write(CodedOutputStream& out, float v) {
         out.WriteLittleEndian32(std::bit_cast<std::uint32_t>(v));
+    }
+    static std::uint8_t* WriteToArray(float v, std::uint8_t* target) {
+        return WireArray::WriteFixed32(std::bit_cast<std::uint32_t>(v), target);
     }
     static std::size_t Size(float) { return 4; }
 };
@@ -221,6 +276,9 @@ class DoubleMessageCodec final
     }
     static void Write(CodedOutputStream& out, double v) {
         out.WriteLittleEndian64(std::bit_cast<std::uint64_t>(v));
+    }
+    static std::uint8_t* WriteToArray(double v, std::uint8_t* target) {
+        return WireArray::WriteFixed64(std::bit_cast<std::uint64_t>(v), target);
     }
     static std::size_t Size(double) { return 8; }
 };
@@ -236,6 +294,16 @@ class StringMessageCodec final
     // Reuses `value`'s storage; the bytes are kept as they are (no UTF-8 check).
     static void ReadInto(CodedInputStream& in, std::string& value) {
         const int length = wire::ReadLength(in);
+        // Usually the whole string is in the buffer (always, over an array): copy it in one go
+        // rather than have the stream size the string (zero-filling it) and then copy.
+        const void* data = nullptr;
+        int available = 0;
+        in.GetDirectBufferPointerInline(&data, &available);
+        if (length <= available) {
+            value.assign(static_cast<const char*>(data), static_cast<std::size_t>(length));
+            in.Skip(length);
+            return;
+        }
         if (!in.ReadString(&value, length)) {
             InvalidProtocolBufferException::Throw(in, "input ends inside a string");
         }
@@ -243,6 +311,9 @@ class StringMessageCodec final
     static void Write(CodedOutputStream& out, const std::string& v) {
         out.WriteVarint32(static_cast<std::uint32_t>(v.size()));
         out.WriteRaw(v.data(), static_cast<int>(v.size()));
+    }
+    static std::uint8_t* WriteToArray(const std::string& v, std::uint8_t* target) {
+        return WireArray::WriteLengthDelimited(v.data(), v.size(), target);
     }
     static std::size_t Size(const std::string& v) { return wire::VarintSize(v.size()) + v.size(); }
 };
@@ -261,6 +332,9 @@ class BytesMessageCodec final
         out.WriteVarint32(static_cast<std::uint32_t>(v.size()));
         // An empty vector may have no storage at all; WriteRaw must not see its null pointer.
         if (!v.empty()) out.WriteRaw(v.data(), static_cast<int>(v.size()));
+    }
+    static std::uint8_t* WriteToArray(const Bytes& v, std::uint8_t* target) {
+        return WireArray::WriteLengthDelimited(v.data(), v.size(), target);
     }
     static std::size_t Size(const Bytes& v) { return wire::VarintSize(v.size()) + v.size(); }
 };
@@ -285,6 +359,9 @@ class EnumMessageCodec final : public MessageCodec<E> {
         Int32MessageCodec::Write(out, CastToInt32(v));
     }
     static std::size_t Size(E v) { return Int32MessageCodec::Size(CastToInt32(v)); }
+    static std::uint8_t* WriteToArray(E v, std::uint8_t* target) {
+        return Int32MessageCodec::WriteToArray(CastToInt32(v), target);
+    }
 
     E ReadValue(CodedInputStream& input) const override {
         return fromInt32_(Int32MessageCodec::Read(input));
@@ -342,11 +419,11 @@ class MessageClassCodec final : public MessageCodec<T> {
         out.WriteVarint32(static_cast<std::uint32_t>(msg.CalculateSize()));
         msg.WriteWithCachedSizes(out);
     }
-    // Write for a message whose size (and its sub-messages') the enclosing CalculateSize has
-    // just computed.
-    static void WriteCached(CodedOutputStream& out, const T& msg) {
-        out.WriteVarint32(static_cast<std::uint32_t>(msg.CachedSize()));
-        msg.WriteWithCachedSizes(out);
+    // Writes the length the enclosing CalculateSize cached for `msg`, then `msg` itself with
+    // its sub-messages' cached sizes.
+    static std::uint8_t* WriteToArray(const T& msg, std::uint8_t* target) {
+        target = WireArray::WriteVarint64(msg.CachedSize(), target);
+        return msg.WriteWithCachedSizesToArray(target);
     }
     static std::size_t Size(const T& msg) {
         const std::size_t size = msg.CalculateSize();

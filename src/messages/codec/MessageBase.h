@@ -7,12 +7,16 @@
 #include <google/protobuf/io/coded_stream.h>
 #include <google/protobuf/wire_format_lite.h>
 
+#include <array>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -80,11 +84,32 @@ class MessageBase : public Message {
         WriteWithCachedSizes(output);
     }
 
+    // Writes straight into the stream's buffer when it has the room in one piece, else through
+    // a buffer of our own.
     void WriteWithCachedSizes(CodedOutputStream& output) const final {
-        ForEachField([&](const auto& field) { field.WriteCached(Self(), output); });
+        const std::size_t size = CachedSize();
+        if (size == 0) return;
+        if (size > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+            throw std::length_error(fmt::format("{} would encode to {} bytes, over the 2 GiB limit",
+                                                Derived::kTypeName, size));
+        }
+        if (std::uint8_t* target =
+                output.GetDirectBufferForNBytesAndAdvance(static_cast<int>(size))) {
+            WriteWithCachedSizesToArray(target);
+            return;
+        }
+        Bytes buffer(size);
+        WriteWithCachedSizesToArray(buffer.data());
+        output.WriteRaw(buffer.data(), static_cast<int>(size));
     }
 
-    std::size_t CalculateSize() const final {
+    // Flattened, so that the fields of small sub-messages are written in the loops over them.
+    [[gnu::flatten]] std::uint8_t* WriteWithCachedSizesToArray(std::uint8_t* target) const final {
+        ForEachField([&](const auto& field) { target = field.WriteToArray(Self(), target); });
+        return target;
+    }
+
+    [[gnu::flatten]] std::size_t CalculateSize() const final {
         std::size_t size = 0;
         ForEachField([&](const auto& field) { size += field.Size(Self()); });
         cachedSize_.Set(size);
@@ -132,8 +157,10 @@ class MessageBase : public Message {
     class SizeCache {
       public:
         SizeCache() = default;
-        SizeCache(const SizeCache&) {}
-        SizeCache& operator=(const SizeCache&) { return *this; }
+        // noexcept, so that vectors of messages move rather than copy their elements as they
+        // grow.
+        SizeCache(const SizeCache&) noexcept {}
+        SizeCache& operator=(const SizeCache&) noexcept { return *this; }
         std::size_t Get() const { return size_.load(std::memory_order_relaxed); }
         void Set(std::size_t size) const { size_.store(size, std::memory_order_relaxed); }
 
@@ -151,17 +178,43 @@ class MessageBase : public Message {
         std::apply([&](const auto&... field) { (fn(field), ...); }, kFieldTable<Derived>);
     }
 
-    // Dispatches on the field number; a known field must arrive with its own wire type.
-    bool ReadKnownField(std::uint32_t tag, CodedInputStream& input) {
-        const int number = TagFieldNumber(tag);
-        return std::apply(
-            [&](const auto&... field) { return (TryReadField(field, number, tag, input) || ...); },
+    using ReadFn = void (*)(Derived&, std::uint32_t tag, CodedInputStream&);
+    static constexpr std::size_t kFieldCount = std::tuple_size_v<decltype(kFieldTable<Derived>)>;
+
+    static constexpr int HighestFieldNumber() {
+        int highest = -1;
+        std::apply(
+            [&](const auto&... field) {
+                ((highest = field.number > highest ? field.number : highest), ...);
+            },
             kFieldTable<Derived>);
+        return highest;
     }
 
-    template <class F>
-    bool TryReadField(const F& field, int number, std::uint32_t tag, CodedInputStream& input) {
-        if (number != field.number) return false;
+    // One reader per field number from 0 to the highest, null where no field has the number.
+    template <std::size_t... I>
+    static constexpr auto MakeReadTable(std::index_sequence<I...>) {
+        constexpr int highest = HighestFieldNumber();
+        static_assert(highest < 4096, "field numbers this high need a sparse dispatch");
+        std::array<ReadFn, static_cast<std::size_t>(highest + 1)> table{};
+        ((table[static_cast<std::size_t>(std::get<I>(kFieldTable<Derived>).number)] =
+              &ReadFieldAt<I>),
+         ...);
+        return table;
+    }
+
+    // Dispatches on the field number; a known field must arrive with its own wire type.
+    bool ReadKnownField(std::uint32_t tag, CodedInputStream& input) {
+        static constexpr auto kReaders = MakeReadTable(std::make_index_sequence<kFieldCount>{});
+        const std::uint32_t number = tag >> 3;
+        if (number >= kReaders.size() || kReaders[number] == nullptr) return false;
+        kReaders[number](Self(), tag, input);
+        return true;
+    }
+
+    template <std::size_t I>
+    static void ReadFieldAt(Derived& self, std::uint32_t tag, CodedInputStream& input) {
+        const auto& field = std::get<I>(kFieldTable<Derived>);
         detail::WithContext(field.name, [&] {
             const WireType expected = ExpectedWireType(field);
             if (TagWireType(tag) != expected) {
@@ -170,9 +223,8 @@ class MessageBase : public Message {
                                        detail::WireTypeName(TagWireType(tag)),
                                        detail::WireTypeName(expected)));
             }
-            field.Read(Self(), input);
+            field.Read(self, input);
         });
-        return true;
     }
 
     template <class F>

@@ -7,7 +7,9 @@
 
 #include <google/protobuf/io/coded_stream.h>
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +28,7 @@
 #include "messages/codec/FieldMeta.h"
 #include "messages/codec/MessageKeyException.h"
 #include "messages/codec/MessageMap.h"
+#include "messages/codec/WireArray.h"
 
 namespace runmat {
 
@@ -108,13 +111,24 @@ void WithContext(std::string_view name, Fn&& fn) {
     }
 }
 
-// Writes a list of messages unpacked, each with the size its enclosing CalculateSize cached.
-template <class Range>
-void WriteMessagesCached(CodedOutputStream& out, std::uint32_t tag, const Range& messages) {
-    for (const auto& msg : messages) {
-        out.WriteVarint32(tag);
-        MessageClassCodec<std::remove_cvref_t<decltype(msg)>>::WriteCached(out, msg);
+// The size of the elements of one unpacked field, each with its tag.
+template <class Codec, class Range>
+std::size_t UnpackedSize(std::uint32_t tag, const Range& elements) {
+    std::size_t size = std::size(elements) * CodedOutputStream::VarintSize32(tag);
+    for (const auto& element : elements)
+        size += Codec::Size(element);
+    return size;
+}
+
+// Writes the elements of one unpacked field, each with its tag; messages with the sizes the
+// enclosing CalculateSize cached.
+template <class Codec, class Range>
+std::uint8_t* WriteUnpackedToArray(std::uint32_t tag, const Range& elements, std::uint8_t* target) {
+    for (const auto& element : elements) {
+        target = WireArray::WriteVarint32(tag, target);
+        target = Codec::WriteToArray(element, target);
     }
+    return target;
 }
 
 }  // namespace detail
@@ -140,6 +154,11 @@ struct ValueField {
     static bool Present(const Owner& o) {
         if constexpr (kOptional) {
             return (o.*Member).has_value();
+        } else if constexpr (std::is_same_v<Value, float>) {
+            // `!= 0.0f` on the bits: both zeros are absent, a NaN is present.
+            return (std::bit_cast<std::uint32_t>(o.*Member) << 1) != 0;
+        } else if constexpr (std::is_same_v<Value, double>) {
+            return (std::bit_cast<std::uint64_t>(o.*Member) << 1) != 0;
         } else {
             return (o.*Member) != Value{};
         }
@@ -160,12 +179,11 @@ struct ValueField {
             o.*Member = Codec::Read(in);
         }
     }
-    void Write(const Owner& o, CodedOutputStream& out) const {
-        if (!Present(o)) return;
-        out.WriteVarint32(MakeTag(number, kWireType));
-        Codec::Write(out, Get(o));
+    std::uint8_t* WriteToArray(const Owner& o, std::uint8_t* target) const {
+        if (!Present(o)) return target;
+        target = WireArray::WriteVarint32(MakeTag(number, kWireType), target);
+        return Codec::WriteToArray(Get(o), target);
     }
-    void WriteCached(const Owner& o, CodedOutputStream& out) const { Write(o, out); }
     std::size_t Size(const Owner& o) const {
         if (!Present(o)) return 0;
         return CodedOutputStream::VarintSize32(MakeTag(number, kWireType)) + Codec::Size(Get(o));
@@ -198,17 +216,12 @@ struct MessageField {
         if (!value) value.emplace();
         CodecType::ReadInto(in, *value);
     }
-    void Write(const Owner& o, CodedOutputStream& out) const {
+    // Relies on the size the enclosing CalculateSize cached for the sub-message.
+    std::uint8_t* WriteToArray(const Owner& o, std::uint8_t* target) const {
         const auto& value = o.*Member;
-        if (!value) return;
-        out.WriteVarint32(MakeTag(number, kWireType));
-        CodecType::Write(out, *value);
-    }
-    void WriteCached(const Owner& o, CodedOutputStream& out) const {
-        const auto& value = o.*Member;
-        if (!value) return;
-        out.WriteVarint32(MakeTag(number, kWireType));
-        CodecType::WriteCached(out, *value);
+        if (!value) return target;
+        target = WireArray::WriteVarint32(MakeTag(number, kWireType), target);
+        return CodecType::WriteToArray(*value, target);
     }
     std::size_t Size(const Owner& o) const {
         const auto& value = o.*Member;
@@ -229,16 +242,20 @@ struct MessageField {
     std::size_t Hash(const Owner& o) const { return FieldHash::Of(o.*Member); }
 };
 
-// A repeated field held as std::vector, written unpacked (one tag per element).
-template <auto Member>
+// A repeated field held as std::vector, written unpacked (one tag per element). Reads, writes
+// and sizes its elements through Codec's statics; `meta` describes it to FieldCodec users.
+template <auto Member, class Codec>
 struct RepeatedField {
     using Owner = detail::Owner<Member>;
     using Stored = detail::MemberType<Member>;
     using Value = typename Stored::value_type;
+    using CodecType = Codec;
     static constexpr FieldCategory kCategory = FieldCategory::Repeated;
     static constexpr auto kMember = Member;
+    static_assert(std::is_same_v<typename Codec::Type, Value>,
+                  "the codec does not match the list's element type");
 
-    constexpr RepeatedField(int number, std::string_view name, const MessageCodec<Value>& codec)
+    constexpr RepeatedField(int number, std::string_view name, const Codec& codec)
         : number(number), name(name), meta(false, number, codec.ElementWireType(), codec) {}
 
     int number;
@@ -247,21 +264,24 @@ struct RepeatedField {
 
     constexpr WireType ElementWireType() const { return meta.wireType; }
 
+    // Reads the run of elements with this field's tag.
     void Read(Owner& o, CodedInputStream& in) const {
         auto& list = o.*Member;
-        FieldCodec::ReadInto(in, meta, [&list](Value&& v) { list.push_back(std::move(v)); });
+        const std::uint32_t tag = meta.MakeTag();
+        do {
+            if constexpr (detail::kIsMessage<Value>) {
+                Codec::ReadInto(in, list.emplace_back());
+            } else {
+                list.push_back(Codec::Read(in));
+            }
+        } while (in.ExpectTag(tag));
     }
-    void Write(const Owner& o, CodedOutputStream& out) const {
-        FieldCodec::WriteTo(out, meta, o.*Member);
+    std::uint8_t* WriteToArray(const Owner& o, std::uint8_t* target) const {
+        return detail::WriteUnpackedToArray<Codec>(meta.MakeTag(), o.*Member, target);
     }
-    void WriteCached(const Owner& o, CodedOutputStream& out) const {
-        if constexpr (detail::kIsMessage<Value>) {
-            detail::WriteMessagesCached(out, meta.MakeTag(), o.*Member);
-        } else {
-            Write(o, out);
-        }
+    std::size_t Size(const Owner& o) const {
+        return detail::UnpackedSize<Codec>(meta.MakeTag(), o.*Member);
     }
-    std::size_t Size(const Owner& o) const { return FieldCodec::CalculateSize(meta, o.*Member); }
     void Merge(Owner& to, const Owner& from) const {
         auto& list = to.*Member;
         const auto incoming = Cloner::Clone(from.*Member);  // `from` may be `to`
@@ -320,6 +340,19 @@ struct MapField {
             throw MessageKeyException(fmt::format("duplicate key {}", Quoted(copy)), offset);
         }
     }
+    // Keys the map's pending value (`pending`) by its key field; throws MessageKeyException
+    // (offset: `offset`) when the key is absent or already present, the value dropped.
+    static void KeyPending(Stored& map, const Value& pending, long offset) {
+        const Key* key = KeyOf(pending);
+        if (key == nullptr) {
+            map.DropPending();
+            throw MessageKeyException("entry without a key", offset);
+        }
+        Key copy = *key;
+        if (!map.KeyPending(std::move(copy))) {
+            throw MessageKeyException(fmt::format("duplicate key {}", Quoted(copy)), offset);
+        }
+    }
     // Rebuilds the map from its values keyed by their current key fields.
     static void Refresh(Stored& map) {
         Stored rebuilt;
@@ -329,24 +362,27 @@ struct MapField {
         map = std::move(rebuilt);
     }
 
-    // Reads the run of entries straight through the message codec (no virtual call per entry).
+    // Reads the run of entries straight into the map, each parsed in its final place.
     void Read(Owner& o, CodedInputStream& in) const {
         auto& map = o.*Member;
         const std::uint32_t tag = meta.MakeTag();
         do {
-            Value v = MessageClassCodec<Value>::MakeEmpty();
-            MessageClassCodec<Value>::ReadInto(in, v);
-            Add(map, std::move(v), in.CurrentPosition());
+            Value& v = map.AppendPending();
+            try {
+                MessageClassCodec<Value>::ReadInto(in, v);
+            } catch (...) {
+                map.DropPending();
+                throw;
+            }
+            KeyPending(map, v, in.CurrentPosition());
         } while (in.ExpectTag(tag));
     }
-    void Write(const Owner& o, CodedOutputStream& out) const {
-        FieldCodec::WriteTo(out, meta, (o.*Member).Values());
-    }
-    void WriteCached(const Owner& o, CodedOutputStream& out) const {
-        detail::WriteMessagesCached(out, meta.MakeTag(), (o.*Member).Values());
+    std::uint8_t* WriteToArray(const Owner& o, std::uint8_t* target) const {
+        return detail::WriteUnpackedToArray<MessageClassCodec<Value>>(meta.MakeTag(),
+                                                                      (o.*Member).Values(), target);
     }
     std::size_t Size(const Owner& o) const {
-        return FieldCodec::CalculateSize(meta, (o.*Member).Values());
+        return detail::UnpackedSize<MessageClassCodec<Value>>(meta.MakeTag(), (o.*Member).Values());
     }
     void Merge(Owner& to, const Owner& from) const {
         DictionaryConcat::Concat(from.*Member, to.*Member);
@@ -373,7 +409,8 @@ constexpr auto Field(int number, std::string_view name) {
     using Stored = detail::MemberType<Member>;
     if constexpr (detail::IsVector<Stored>::value && !std::is_same_v<Stored, Bytes>) {
         using Value = typename Stored::value_type;
-        return RepeatedField<Member>(number, name, detail::DefaultCodec<Value>());
+        return RepeatedField<Member, detail::DefaultCodecType<Value>>(
+            number, name, detail::DefaultCodec<Value>());
     } else {
         using Value = typename detail::Unoptional<Stored>::Type;
         if constexpr (detail::kIsMessage<Value>) {
@@ -393,7 +430,7 @@ constexpr auto Field(int number, std::string_view name) {
 // Field<&Class::list>(number, "name", kSInt32Codec): a repeated field with another codec.
 template <auto Member, class Codec>
 constexpr auto Field(int number, std::string_view name, const Codec& codec) {
-    return RepeatedField<Member>(number, name, codec);
+    return RepeatedField<Member, Codec>(number, name, codec);
 }
 
 }  // namespace runmat

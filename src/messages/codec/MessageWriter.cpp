@@ -1,8 +1,5 @@
 #include "messages/codec/MessageWriter.h"
 
-#include <google/protobuf/io/coded_stream.h>
-#include <google/protobuf/io/zero_copy_stream_impl_lite.h>
-
 #include <limits>
 #include <stdexcept>
 
@@ -18,15 +15,10 @@ Bytes MessageWriter::ToBytes(const Message& msg) {
             fmt::format("{} would encode to {} bytes, over the 2 GiB limit", msg.TypeName(), size));
     }
     Bytes bytes(size);
-    {
-        google::protobuf::io::ArrayOutputStream stream(bytes.data(), static_cast<int>(size));
-        CodedOutputStream output(&stream);
-        msg.WriteWithCachedSizes(output);
-        output.Trim();
-        if (output.HadError() || static_cast<std::size_t>(output.ByteCount()) != size) {
-            throw std::logic_error(
-                fmt::format("{} wrote a different size than it calculated", msg.TypeName()));
-        }
+    const std::uint8_t* end = msg.WriteWithCachedSizesToArray(bytes.data());
+    if (static_cast<std::size_t>(end - bytes.data()) != size) {
+        throw std::logic_error(
+            fmt::format("{} wrote a different size than it calculated", msg.TypeName()));
     }
     return bytes;
 }

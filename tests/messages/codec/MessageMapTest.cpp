@@ -55,5 +55,43 @@ TEST(MessageMap, CopiesAreIndependentAndEqualityIgnoresOrder) {
     EXPECT_NE(map, copy);
 }
 
+TEST(MessageMap, FindsEveryKeyAsItGrowsAndAfterRemovals) {
+    MessageMap<std::int32_t, int> map;
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_TRUE(map.TryAdd(i * 1024, i));  // keys alike in their low bits
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_NE(map.Find(i * 1024), nullptr) << i;
+        EXPECT_EQ(*map.Find(i * 1024), i);
+    }
+    EXPECT_EQ(map.Find(1), nullptr);
+    EXPECT_FALSE(map.TryAdd(5 * 1024, 0));
+    for (int i = 0; i < 1000; i += 2)
+        ASSERT_TRUE(map.Remove(i * 1024));
+    EXPECT_EQ(map.size(), 500u);
+    for (int i = 0; i < 1000; ++i)
+        EXPECT_EQ(map.Contains(i * 1024), i % 2 == 1) << i;
+    const MessageMap<std::int32_t, int> copy = map;
+    EXPECT_EQ(*copy.Find(999 * 1024), 999);
+}
+
+TEST(MessageMap, KeysAPendingValueOrDropsIt) {
+    MessageMap<std::string, int> map;
+    map.AppendPending() = 1;
+    EXPECT_FALSE(map.Contains("a"));  // not keyed yet
+    std::string key = "a";
+    EXPECT_TRUE(map.KeyPending(std::move(key)));
+    EXPECT_EQ(*map.Find("a"), 1);
+
+    map.AppendPending() = 2;
+    std::string taken = "a";
+    EXPECT_FALSE(map.KeyPending(std::move(taken)));
+    EXPECT_EQ(taken, "a");  // left for the caller's error message
+
+    map.AppendPending() = 3;
+    map.DropPending();
+    EXPECT_EQ(KeysOf(map), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(*map.Find("a"), 1);
+}
+
 }  // namespace
 }  // namespace runmat

@@ -1,9 +1,12 @@
 #include "messages/codec/MessageWriter.h"
 
+#include <google/protobuf/io/coded_stream.h>
+#include <google/protobuf/io/zero_copy_stream_impl_lite.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "messages/MessageTestSupport.h"
 #include "messages/config/GameConfig.h"
@@ -88,6 +91,71 @@ TEST(MessageWriter, WritesExactlyTheCalculatedSize) {
     preset.grip = 1.25f;
     config.carPresets.TryAdd("car", preset);
     EXPECT_EQ(MessageWriter::ToBytes(config).size(), config.CalculateSize());
+}
+
+// A save with a tournament whose race names and lists can grow past a length byte.
+PlayerSave SaveWithTournament() {
+    PlayerSave save;
+    save.money = 40;
+    save.username = "Ann";
+    auto& tournament = save.tournamentInfo.emplace();
+    for (int id = 0; id < 3; ++id) {
+        TournamentRaceInfo race;
+        race.id = id;
+        race.TeamA = "A";
+        race.previousRaces = {1, 2};
+        tournament.raceInfos.TryAdd(id, race);
+    }
+    return save;
+}
+
+TEST(MessageWriter, EncodesANestedChangeMadeAfterAnEarlierEncoding) {
+    PlayerSave save = SaveWithTournament();
+    const Bytes before = MessageWriter::ToBytes(save);
+
+    // Grows a message two levels down past a one-byte length, and empties a list beside it.
+    TournamentRaceInfo& race = *save.tournamentInfo->raceInfos.Find(1);
+    race.TeamA = std::string(200, 'x');
+    save.tournamentInfo->raceInfos.Find(2)->previousRaces.clear();
+
+    const Bytes after = MessageWriter::ToBytes(save);
+    const PlayerSave fresh = save.Clone();  // a copy starts with no remembered sizes
+    EXPECT_EQ(after, MessageWriter::ToBytes(fresh));
+    // 199 more characters, one more length byte for each of the string, the race and the
+    // tournament, two list elements (two bytes each) fewer.
+    EXPECT_EQ(after.size(), before.size() + 199 + 3 - 4);
+    EXPECT_EQ(test::RoundTrip(save), save);
+
+    // And back: shrinking to the old content gives the old bytes.
+    race.TeamA = "A";
+    save.tournamentInfo->raceInfos.Find(2)->previousRaces = {1, 2};
+    EXPECT_EQ(MessageWriter::ToBytes(save), before);
+}
+
+TEST(MessageWriter, WritesTheSameBytesToAStreamOfSmallPieces) {
+    PlayerSave save = SaveWithTournament();
+    save.tournamentInfo->raceInfos.Find(0)->TeamB = std::string(150, 'y');
+    const Bytes expected = MessageWriter::ToBytes(save);
+
+    struct Case {
+        const char* what;
+        int blockSize;  // the stream hands out buffers of this many bytes
+    };
+    for (const Case c : {Case{"pieces smaller than a field", 3},
+                         Case{"one piece for everything", static_cast<int>(expected.size())}}) {
+        Bytes out(expected.size() + 8);
+        int written = 0;
+        {
+            google::protobuf::io::ArrayOutputStream stream(out.data(), static_cast<int>(out.size()),
+                                                           c.blockSize);
+            CodedOutputStream coded(&stream);
+            save.WriteTo(coded);
+            coded.Trim();
+            written = static_cast<int>(coded.ByteCount());
+        }
+        out.resize(static_cast<std::size_t>(written));
+        EXPECT_EQ(out, expected) << c.what;
+    }
 }
 
 }  // namespace
