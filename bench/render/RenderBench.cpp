@@ -1,69 +1,131 @@
-// Frame costs of a 12-car race scene: the headless frame on the null
-// renderer, describing the scene for the GL renderer (the CPU work outside
-// GL), and whole GL frames on Mesa's llvmpipe at 540x960 (frames per second).
+// Frame costs of the race runmat shows (the shipped configuration's 12 cars
+// on the race scene, built through the content and the race harness):
+// - BM_HeadlessRaceFrame: one whole frame on the null renderer and the null
+//   audio backend (physics, race code, camera rig, UI), median per frame;
+// - BM_GLRaceFrame: whole frames on Mesa's llvmpipe at 540x960 on SDL's
+//   offscreen driver: frames per second, and the main thread's CPU time per
+//   frame outside the GL renderer's submission (the world step, describing
+//   the scene and the canvas), median per frame.
+// Each runs a fixed number of frames of one race from its release, so every
+// figure covers the same stretch of racing.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <utility>
+#include <vector>
 
-#include "RaceSceneForBench.h"
-#include "engine/core/Screen.h"
+#include "app/SceneSetup.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/World.h"
 #include "engine/platform/App.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/RenderSystem.h"
 
 namespace {
 
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kRaceFrames = 1200;  // 20 s of the 40 s belt run
+constexpr std::uint32_t kSeed = 7;
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+double Percentile95(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    const auto k = static_cast<std::ptrdiff_t>(v.size() * 95 / 100);
+    std::nth_element(v.begin(), v.begin() + k, v.end());
+    return v[static_cast<std::size_t>(k)];
+}
+
+// Forwards to the GL renderer and adds up the thread CPU time spent in its
+// submission, so the rest of the frame's CPU time is what lies outside GL.
+class TimedRenderer final : public eng::Renderer {
+  public:
+    explicit TimedRenderer(std::unique_ptr<eng::GLRenderer> inner) : inner_(std::move(inner)) {}
+    bool wantsFrames() const override { return inner_->wantsFrames(); }
+    void Render(const eng::RenderFrame& frame) override {
+        const double start = ThreadCpuSeconds();
+        inner_->Render(frame);
+        inside_ += ThreadCpuSeconds() - start;
+    }
+    bool ReadPixels(eng::ImageBuffer& out) override { return inner_->ReadPixels(out); }
+    const char* name() const override { return inner_->name(); }
+    double TakeInside() { return std::exchange(inside_, 0.0); }
+    int drawCalls() const { return inner_->drawCalls(); }
+
+  private:
+    std::unique_ptr<eng::GLRenderer> inner_;
+    double inside_ = 0.0;
+};
+
 void BM_HeadlessRaceFrame(benchmark::State& state) {
+    eng::AudioSystem::SetDefaultBackend(eng::AudioBackendKind::Null);
     eng::World world;
     eng::AppSettings settings;
     settings.headless = true;
     eng::App app(world, settings);
     app.Open();
-    benchscene::Build(world);
-    world.RunFrames(60);
-    for (auto _ : state)
-        app.Frame(1.0 / 60.0);
-}
-BENCHMARK(BM_HeadlessRaceFrame)->Unit(benchmark::kMicrosecond);
-
-void BM_DescribeRaceFrame(benchmark::State& state) {
-    eng::World world;
-    benchscene::Build(world);
-    world.RunFrames(60);
-    eng::RenderSystem render(world, std::make_unique<eng::NullRenderer>());
-    std::size_t items = 0;
+    runmat::SetUpScene(world, app, kSeed);
+    std::vector<double> frames;
+    frames.reserve(kRaceFrames);
     for (auto _ : state) {
-        world.Step(1.0 / 60.0);
-        const eng::RenderFrame& frame = render.BuildFrame();
-        items = frame.passes[0].opaque.size();
+        const double start = ThreadCpuSeconds();
+        app.Frame(kFrame);
+        frames.push_back(ThreadCpuSeconds() - start);
     }
-    state.counters["draws"] = static_cast<double>(items);
+    state.counters["median_us"] = Median(frames) * 1e6;
+    state.counters["p95_us"] = Percentile95(frames) * 1e6;
+    state.counters["objects"] = static_cast<double>(world.objectCount());
 }
-BENCHMARK(BM_DescribeRaceFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeadlessRaceFrame)->Unit(benchmark::kMicrosecond)->Iterations(kRaceFrames);
 
 void BM_GLRaceFrame(benchmark::State& state) {
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    eng::AudioSystem::SetDefaultBackend(eng::AudioBackendKind::Null);
     eng::World world;
     eng::AppSettings settings;
+    settings.width = 540;
+    settings.height = 960;
     settings.hidden = true;
     settings.vsync = false;
     eng::App app(world, settings);
     app.Open();
-    benchscene::Build(world);
-    for (int i = 0; i < 30; ++i)
-        app.Frame(1.0 / 60.0);
+    const bool es = app.backendName().rfind("gles", 0) == 0;
+    auto timed = std::make_unique<TimedRenderer>(std::make_unique<eng::GLRenderer>(es));
+    TimedRenderer* renderer = timed.get();
+    app.render().ReplaceRenderer(std::move(timed));
+    runmat::SetUpScene(world, app, kSeed);
+    std::vector<double> outside;
+    outside.reserve(kRaceFrames);
     for (auto _ : state) {
-        app.Frame(1.0 / 60.0);
+        // App::Frame's parts, so the swap (a GL call) stays out of the count.
+        const double start = ThreadCpuSeconds();
+        world.Step(kFrame);
+        const double step = ThreadCpuSeconds() - start;
+        outside.push_back(step - renderer->TakeInside());
+        SDL_GL_SwapWindow(app.window());
         // Wait for the picture, so the time is the frame's and not the queue's.
         glFinish();
     }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    if (auto* gl = dynamic_cast<eng::GLRenderer*>(&app.render().renderer()))
-        state.counters["draw_calls"] = gl->drawCalls();
+    state.counters["outside_gl_us"] = Median(outside) * 1e6;
+    state.counters["draw_calls"] = renderer->drawCalls();
 }
-BENCHMARK(BM_GLRaceFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_GLRaceFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
 
 }  // namespace
 

@@ -18,10 +18,19 @@
 #include "content/Content.h"
 #endif
 #ifdef RUNMAT_HAS_RACE_SIM
+#include <stdexcept>
+#include <string>
+
 #include "RaceSim.h"
+#include "app/RaceDirector.h"
+#include "content/RaceScene.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/render/Texture.h"
 #include "messages/codec/MessageReader.h"
+#include "messages/config/GameConfig.h"
 #include "race/belt/Runmat.h"
 #include "race/context/RaceContext.h"
+#include "race/objects/Car.h"
 #endif
 
 namespace runmat {
@@ -59,6 +68,35 @@ void ReleaseIfHeld(eng::World& world) {
     if constexpr (requires { Sim::Release(world); }) Sim::Release(world);
 }
 
+// The belt wears the configuration's default track, as the game controller
+// puts it on at start-up for a player who has not picked one.
+void PutOnDefaultTrack(eng::World& world, const GameConfig& config, Runmat& belt) {
+    if (!config.root || !config.root->defaultTrack) {
+        eng::Log::Warning("the configuration names no default track: the belt stays bare");
+        return;
+    }
+    const std::string& name = *config.root->defaultTrack;
+    for (const ConfigTrack& track : config.root->tracks) {
+        if (track.name != name || !track.path) continue;
+        if (auto texture = world.resources().Load<eng::Texture>("Tracks/" + *track.path)) {
+            belt.SetRunmatTexture(std::move(texture));
+            return;
+        }
+        eng::Log::Warning("no texture Tracks/" + *track.path + " for the track " + name);
+        return;
+    }
+    eng::Log::Warning("the default track " + name + " is not among the configured tracks");
+}
+
+// The clips the game controller hands the race objects.
+void FillRaceSounds(eng::World& world) {
+    RaceSounds& sounds = RaceContext::sounds();
+    sounds.engineSounds.clear();
+    if (auto loop = world.resources().Load<eng::AudioClip>("Audio/EngineLoop"))
+        sounds.engineSounds.push_back(std::move(loop));
+    sounds.engineRevSound = world.resources().Load<eng::AudioClip>("Audio/EngineRev");
+}
+
 // The race the window shows until the game flow drives it: the shipped
 // configuration's cars on the race scene, released at once.
 bool StartRace(eng::World& world, std::uint32_t seed) {
@@ -69,13 +107,23 @@ bool StartRace(eng::World& world, std::uint32_t seed) {
         eng::Log::Warning("no \"config\" resource: showing the belt without cars");
         return false;
     }
+    sim.reset();
     config = GameConfig();
     MessageReader::MergeFrom(config, std::span<const std::uint8_t>(*bytes));
     sim = std::make_unique<tool::RaceSim>(config);
     sim->Prepare(world, seed, kRaceCars);
+    auto* scene = world.FindObjectOfType<content::RaceSceneRefs>();
+    if (!scene || !scene->runmat) throw std::runtime_error("the race scene has no belt");
+    PutOnDefaultTrack(world, config, *scene->runmat);
+    FillRaceSounds(world);
     ReleaseIfHeld<tool::RaceSim>(world);
-    BeltSpeedLabel::Build(world, [] {
-        Runmat* belt = RaceContext::runmat();
+    auto* director = world.CreateObject("RaceDirector")->AddComponent<RaceDirector>();
+    director->Begin({scene->runmat, scene->endOfRunmatTrigger, scene->cameraTargetUpdater,
+                     scene->runmatCamDollyUpdater},
+                    world.FindObjectsOfType<Car>());
+    // The label reads this scene's belt itself, not whichever belt the race
+    // context names at the time.
+    BeltSpeedLabel::Build(world, [belt = eng::Ref<Runmat>(scene->runmat)] {
         return belt ? belt->forceMultiplier : -1.0f;
     });
     return true;

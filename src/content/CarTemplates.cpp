@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "content/CarEngineAudio.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -354,6 +356,8 @@ eng::SceneObject* BuildCar(eng::World& world, eng::Transform* parent, const CarD
 
     SceneObject* engine = world.CreateObject("EngineAudio", &root->transform());
     engine->transform().SetLocalPosition({0, bodyCentre, d.body.z * 0.35f});
+    auto mixer = world.resources().Load<eng::AudioMixer>("Audio/Mixer");
+    CarEngineAudio::AddTo(*engine, car, mixer ? mixer->FindGroup("Sounds") : nullptr);
 
     const float sprung = d.mass / 4.0f;
     const float halfX = d.body.x * 0.5f - 0.05f;

@@ -1,9 +1,11 @@
 #include "content/SoundSet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
@@ -39,6 +41,60 @@ struct Noise {
         return static_cast<float>(state >> 8) / static_cast<float>(1u << 23) - 1.0f;
     }
 };
+
+// One engine firing: a sharp pulse that dies away within the cycle, with the
+// cycle's mean taken out so the loop has no offset. phase is in [0, 1).
+float Firing(float phase) {
+    constexpr float kDecay = 7.0f;
+    const float mean = (1.0f - std::exp(-kDecay)) / kDecay;
+    return std::exp(-kDecay * phase) - mean;
+}
+
+// The engine's idle loop: firing pulses at 40 Hz with a softer 20 Hz beat
+// (an uneven four-cylinder) over a filtered rumble. Every periodic part has
+// a whole number of cycles in the clip and the rumble's ends are cross-faded,
+// so the loop joins without a click at any pitch.
+std::shared_ptr<eng::AudioClip> EngineLoop() {
+    constexpr float kSeconds = 1.0f;
+    constexpr int kFade = kRate / 20;
+    const int frames = static_cast<int>(kSeconds * kRate);
+    std::vector<float> rumble(static_cast<std::size_t>(frames + kFade));
+    Noise noise;
+    float low = 0.0f;
+    for (float& r : rumble) {
+        low += 0.08f * (noise() - low);
+        r = low;
+    }
+    auto clip = std::make_shared<eng::AudioClip>("EngineLoop", frames, 1, kRate);
+    for (int i = 0; i < frames; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        float r = rumble[static_cast<std::size_t>(i)];
+        if (i < kFade) {
+            const float w = static_cast<float>(i) / kFade;
+            r = r * w + rumble[static_cast<std::size_t>(frames + i)] * (1.0f - w);
+        }
+        const float fire = Firing(std::fmod(40.0f * t, 1.0f));
+        const float beat = Firing(std::fmod(20.0f * t, 1.0f));
+        const float wobble = 1.0f + 0.08f * std::sin(kTau * 5.0f * t);
+        const float tone = 0.18f * std::sin(kTau * 80.0f * t) + 0.08f * std::sin(kTau * 120.0f * t);
+        clip->data()[static_cast<std::size_t>(i)] =
+            std::clamp((0.42f * fire + 0.2f * beat + tone + 0.9f * r) * wobble, -1.0f, 1.0f);
+    }
+    return clip;
+}
+
+// A blip of the throttle at the start: the firing rate sweeps up from idle
+// and falls back.
+std::shared_ptr<eng::AudioClip> EngineRev() {
+    auto phase = std::make_shared<float>(0.0f);
+    return Synth("EngineRev", 0.8f, [phase](float t) {
+        const float rise = std::sin(eng::Mathf::PI * std::min(t / 0.8f, 1.0f));
+        const float rate = 40.0f + 75.0f * rise;
+        *phase = std::fmod(*phase + rate / kRate, 1.0f);
+        return (0.5f * Firing(*phase) + 0.2f * std::sin(kTau * *phase * 2.0f)) *
+               Envelope(t, 0.03f, 0.35f) * 1.4f;
+    });
+}
 
 const std::map<std::string, std::function<std::shared_ptr<eng::AudioClip>()>>& Factories() {
     static const std::map<std::string, std::function<std::shared_ptr<eng::AudioClip>()>> f = {
@@ -89,6 +145,8 @@ const std::map<std::string, std::function<std::shared_ptr<eng::AudioClip>()>>& F
                  return std::sin(kTau * 880.0f * t) * Envelope(t, 0.004f, 0.08f) * 0.45f;
              });
          }},
+        {"EngineLoop", EngineLoop},
+        {"EngineRev", EngineRev},
         {"CountdownGo",
          [] {
              return Synth("CountdownGo", 0.5f, [](float t) {

@@ -1,8 +1,9 @@
 #pragma once
 // The synthesised sound set registered under "Audio/": "cha-ching",
-// "CurrencyCounter", "Click", "Whoosh", "CountdownBeep" and "CountdownGo",
-// plus the game's mixer ("Audio/Mixer": Music and Sounds groups, exposed
-// as "MusicVolume" and "SoundsVolume").
+// "CurrencyCounter", "Click", "Whoosh", "CountdownBeep", "CountdownGo",
+// the cars' "EngineLoop" (a seamless loop) and "EngineRev", plus the game's
+// mixer ("Audio/Mixer": Music and Sounds groups, exposed as "MusicVolume"
+// and "SoundsVolume").
 
 #include <string>
 #include <vector>

@@ -31,6 +31,9 @@ class AudioBackend {
     // spatial false: heard as-is, wherever the listener is.
     virtual void SetPosition(Voice voice, Vec3 position, bool spatial) = 0;
     virtual void SetListener(Vec3 position, Vec3 forward, Vec3 up) = 0;
+    // Stops (true) and resumes (false) the whole output while the
+    // application is in the background; voices keep their state.
+    virtual void SetDevicePaused(bool paused) { (void)paused; }
 };
 
 // Plays nothing; the AudioSystem's own timeline still runs, so headless

@@ -58,6 +58,9 @@ class AudioSource : public Behaviour {
 
     void Advance(float dt);
     bool destroyWhenDone = false;
+    // Gives the backend's voices back (the AudioSystem, before it changes
+    // backend); the source's own playback state stays.
+    void DropVoices() { ReleaseVoices(); }
 
     void OnEnable() override;
     void OnDisable() override;

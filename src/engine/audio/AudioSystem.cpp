@@ -30,6 +30,19 @@ std::unique_ptr<AudioBackend> AudioSystem::MakeBackend(AudioBackendKind kind) {
     return std::make_unique<NullAudioBackend>();
 }
 
+void AudioSystem::ReplaceBackend(std::unique_ptr<AudioBackend> backend) {
+    for (Ref<AudioSource>& s : sources_)
+        if (s) s->DropVoices();
+    backend_ = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
+    paused_ = false;
+}
+
+void AudioSystem::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    backend_->SetDevicePaused(paused);
+}
+
 void AudioSystem::AddSource(AudioSource* source) {
     if (std::find(sources_.begin(), sources_.end(), source) == sources_.end())
         sources_.emplace_back(source);

@@ -27,6 +27,12 @@ class AudioSystem : public WorldSystem {
     static std::unique_ptr<AudioBackend> MakeBackend(AudioBackendKind kind);
 
     AudioBackend& backend() { return *backend_; }
+    // Puts another backend in place (null: the null backend) and lets the
+    // old one go, which closes its device. Every source's voices are dropped
+    // first; a source that was playing is silent until it plays again.
+    void ReplaceBackend(std::unique_ptr<AudioBackend> backend);
+    void SetPaused(bool paused);
+    bool paused() const { return paused_; }
     void AddSource(AudioSource* source);
     void RemoveSource(AudioSource* source);
 
@@ -36,6 +42,7 @@ class AudioSystem : public WorldSystem {
     World& world_;
     std::unique_ptr<AudioBackend> backend_;
     std::vector<Ref<AudioSource>> sources_;
+    bool paused_ = false;
     static inline AudioBackendKind defaultKind_ = AudioBackendKind::Auto;
 };
 

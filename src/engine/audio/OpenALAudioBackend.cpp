@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -165,6 +166,21 @@ void OpenALAudioBackend::SetListener(Vec3 p, Vec3 f, Vec3 u) {
     alListener3f(AL_POSITION, p.x, p.y, -p.z);
     float orientation[6] = {f.x, f.y, -f.z, u.x, u.y, -u.z};
     alListenerfv(AL_ORIENTATION, orientation);
+}
+
+void OpenALAudioBackend::SetDevicePaused(bool paused) {
+    if (alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) {
+        const char* name = paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT";
+        if (auto fn = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device_, name))) {
+            fn(device_);
+            return;
+        }
+    }
+    if (paused) {
+        alcSuspendContext(context_);
+    } else {
+        alcProcessContext(context_);
+    }
 }
 
 }  // namespace eng

@@ -32,6 +32,9 @@ class OpenALAudioBackend : public AudioBackend {
     void SetLoop(Voice voice, bool loop) override;
     void SetPosition(Voice voice, Vec3 position, bool spatial) override;
     void SetListener(Vec3 position, Vec3 forward, Vec3 up) override;
+    // Through ALC_SOFT_pause_device where the device has it (OpenAL Soft
+    // does), else by suspending the context.
+    void SetDevicePaused(bool paused) override;
 
   private:
     OpenALAudioBackend(ALCdevice_struct* device, ALCcontext_struct* context)

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
@@ -69,6 +70,7 @@ void App::Open() {
     Screen::SetSafeAreaInsets(inset.x, inset.y, inset.z, inset.w);
     if (settings_.headless) {
         render_ = world_.AddSystem<RenderSystem>(world_, std::make_unique<NullRenderer>());
+        OpenAudio();
         open_ = true;
         return;
     }
@@ -89,6 +91,10 @@ void App::Open() {
     events_->SetPointerListener([this](const PointerEvent& e) { uiInput_->OnPointer(e); });
     events_->SetKeyListener([this](KeyCode key, bool down) { uiInput_->OnKey(key, down); });
     events_->SetTextListener([this](const std::string& text) { uiInput_->OnText(text); });
+    OpenAudio();
+    events_->SetPauseListener([this](bool paused) {
+        if (audio_) audio_->SetPaused(paused);
+    });
     Input::SetTextInputHook(&TextInputHook);
     SDL_StopTextInput();
     open_ = true;
@@ -148,6 +154,21 @@ void App::CreateContext() {
     Screen::SetSize(w, h);
 }
 
+void App::OpenAudio() {
+    // OpenALAudioBackend::Create says why in the log when no device opens.
+    std::unique_ptr<AudioBackend> backend;
+    if (!settings_.headless) backend = AudioSystem::MakeBackend(AudioBackendKind::OpenAL);
+    if (!backend) backend = std::make_unique<NullAudioBackend>();
+    if (auto* existing = world_.GetSystem<AudioSystem>()) {
+        existing->ReplaceBackend(std::move(backend));
+        audio_ = existing;
+    } else {
+        audio_ = world_.AddSystem<AudioSystem>(world_, std::move(backend));
+    }
+    if (!settings_.headless && std::string(audio_->backend().name()) != "null")
+        Log::Info(std::string("audio on ") + audio_->backend().name());
+}
+
 void App::Close() {
     if (render_ || events_) {
         // The systems stay in the World; without a context they must not draw.
@@ -155,9 +176,15 @@ void App::Close() {
             events_->SetPointerListener(nullptr);
             events_->SetKeyListener(nullptr);
             events_->SetTextListener(nullptr);
+            events_->SetPauseListener(nullptr);
         }
     }
     Input::SetTextInputHook(nullptr);
+    if (audio_) {
+        // Lets the device go; sources left in the World play on nothing.
+        audio_->ReplaceBackend(nullptr);
+        audio_ = nullptr;
+    }
     if (context_) {
         // GL objects belong to the context: the renderer goes first.
         if (render_) render_->ReplaceRenderer(std::make_unique<NullRenderer>());

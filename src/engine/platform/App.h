@@ -2,8 +2,10 @@
 // The application shell: an SDL2 window (portrait, resizable) with an
 // OpenGL 3.3 core context (OpenGL ES 3.0 where core GL is not offered), vsync,
 // the EventPump and the GL RenderSystem plugged into the World; or, headless,
-// the null renderer and no SDL at all. main() and window tests own one App
-// per World and drive it frame by frame.
+// the null renderer and no SDL at all. It opens the sound device at Open
+// (OpenAL; the null backend when none opens, or headless), pauses it while
+// the application is paused and closes it at Close. main() and window tests
+// own one App per World and drive it frame by frame.
 
 #include <SDL.h>
 
@@ -17,6 +19,7 @@
 namespace eng {
 
 class World;
+class AudioSystem;
 class CanvasPainter;
 class EventPump;
 class RenderSystem;
@@ -56,6 +59,8 @@ class App {
 
     bool quitRequested() const;
     RenderSystem& render() { return *render_; }
+    // The World's audio once open: "openal" or "null" backend.
+    AudioSystem* audio() { return audio_; }
     CanvasPainter* canvasPainter() { return painter_.get(); }
     EventPump* events() { return events_; }
     SDL_Window* window() const { return window_; }
@@ -65,6 +70,7 @@ class App {
   private:
     void OpenWindow();
     void CreateContext();
+    void OpenAudio();
 
     World& world_;
     AppSettings settings_;
@@ -74,6 +80,7 @@ class App {
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     RenderSystem* render_ = nullptr;
+    AudioSystem* audio_ = nullptr;
     EventPump* events_ = nullptr;
     std::unique_ptr<CanvasPainter> painter_;
     std::unique_ptr<UiInput> uiInput_;

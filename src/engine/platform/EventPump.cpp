@@ -82,6 +82,7 @@ void EventPump::BeginFrame() {
 void EventPump::SetPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
+    if (pauseListener_) pauseListener_(paused);
     world_.NotifyApplicationPause(paused);
 }
 

@@ -43,6 +43,11 @@ class EventPump final : public WorldSystem {
     void SetTextListener(std::function<void(const std::string&)> listener) {
         textListener_ = std::move(listener);
     }
+    // Told when the application goes to the background or loses focus
+    // (true) and when it comes back (false), before the World hears of it.
+    void SetPauseListener(std::function<void(bool paused)> listener) {
+        pauseListener_ = std::move(listener);
+    }
 
   private:
     static int FilterLifecycle(void* self, SDL_Event* event);
@@ -58,6 +63,7 @@ class EventPump final : public WorldSystem {
     bool paused_ = false;
     std::function<void(const PointerEvent&)> pointerListener_;
     std::function<void(KeyCode, bool)> keyListener_;
+    std::function<void(bool)> pauseListener_;
     std::function<void(const std::string&)> textListener_;
 };
 

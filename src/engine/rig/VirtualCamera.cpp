@@ -39,8 +39,12 @@ void VirtualCamera::Place(float blend) {
         const float distance = glm::length(toward);
         if (distance > 1e-4f) {
             rotation = Euler::LookRotation(toward / distance);
+            // The field of view is vertical: on a portrait screen the sphere
+            // must fit the narrower horizontal extent.
+            const float aspect = output ? std::min(1.0f, output->aspect()) : 1.0f;
             const float half =
-                std::atan(lookAt->Radius() / (distance * std::max(0.05f, framingSize)));
+                std::atan(lookAt->Radius() /
+                          (distance * std::max(0.05f, framingSize) * std::max(0.1f, aspect)));
             fov = std::clamp(glm::degrees(2.0f * half), minFov, maxFov);
         }
     }

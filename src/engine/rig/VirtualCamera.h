@@ -2,7 +2,8 @@
 // A camera driver: every LateUpdate it stands at its body's point (a
 // TrackedDolly on the same object, else where it is), looks at its target
 // group's weighted centre and widens or narrows the field of view so the
-// group's sphere fills `framingSize` of the view (between minFov and maxFov).
+// group's sphere fills `framingSize` of the view's narrower side (between
+// minFov and maxFov).
 // With `damping` above 0 it eases towards that aim instead of snapping. It
 // writes the pose to its own transform and to `output`, the real camera.
 

@@ -1,0 +1,93 @@
+#include "app/SceneSetup.h"
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include "app/BeltSpeedLabel.h"
+#include "app/RaceDirector.h"
+#include "content/CarEngineAudio.h"
+#include "content/RaceScene.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/platform/App.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/rig/TargetGroup.h"
+#include "engine/ui/Text.h"
+#include "race/belt/Runmat.h"
+#include "race/cameras/CameraTargetUpdater.h"
+#include "race/context/RaceContext.h"
+#include "race/objects/Car.h"
+
+namespace runmat {
+namespace {
+
+// The race runmat shows, headless: the real scene, the shipped
+// configuration's cars, the harness's release, the app's director.
+class SceneSetupTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        eng::AudioSystem::SetDefaultBackend(eng::AudioBackendKind::Null);
+        eng::AppSettings settings;
+        settings.headless = true;
+        app = std::make_unique<eng::App>(world, settings);
+        app->Open();
+        SetUpScene(world, *app, 7);
+        scene = world.FindObjectOfType<content::RaceSceneRefs>();
+        ASSERT_NE(scene, nullptr);
+    }
+    void TearDown() override {
+        app.reset();
+        RaceContext::Reset();
+    }
+    void Run(double seconds) {
+        const int frames = static_cast<int>(seconds * 60.0);
+        for (int i = 0; i < frames; ++i)
+            app->Frame(1.0 / 60.0);
+    }
+
+    eng::World world;
+    std::unique_ptr<eng::App> app;
+    content::RaceSceneRefs* scene = nullptr;
+};
+
+TEST_F(SceneSetupTest, RaceShowsTheDefaultTrackScrollingWithTheBeltAndItsLiveSpeed) {
+    Runmat& belt = *scene->runmat;
+    eng::Material& surface = belt.meshRenderer->material();
+    EXPECT_EQ(surface.mainTexture, world.resources().Load<eng::Texture>("Tracks/Classic"));
+    const eng::Vec2 before = surface.mainTextureOffset;
+    Run(1.0);
+    EXPECT_NE(surface.mainTextureOffset, before);
+    EXPECT_GT(belt.forceMultiplier, 0.0f);
+    auto* label = world.FindObjectOfType<BeltSpeedLabel>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text->text(), fmt::format("Belt {:.2f}x", belt.forceMultiplier));
+}
+
+TEST_F(SceneSetupTest, CameraFramesEveryRacingCarAndEveryEngineRuns) {
+    const auto cars = world.FindObjectsOfType<Car>();
+    ASSERT_EQ(cars.size(), 12u);
+    EXPECT_EQ(scene->cameraTargetUpdater->targetGroup->m_Targets.size(), 12u);
+    Run(3.0);
+    const eng::Camera& camera = *scene->camera;
+    for (Car* car : world.FindObjectsOfType<Car>()) {
+        if (!car->canMove) continue;
+        const eng::Vec3 v = camera.WorldToViewportPoint(car->transform().position());
+        EXPECT_GT(v.z, 0.0f) << car->gameObject().name();
+        EXPECT_TRUE(v.x > 0.0f && v.x < 1.0f && v.y > 0.0f && v.y < 1.0f)
+            << car->gameObject().name() << " at " << v.x << ", " << v.y;
+        auto* engine = dynamic_cast<content::CarEngineAudio*>(car->carEngineSource);
+        ASSERT_NE(engine, nullptr);
+        EXPECT_TRUE(engine->isPlaying()) << car->gameObject().name();
+        EXPECT_EQ(engine->source->clip()->name(), "EngineLoop");
+    }
+    EXPECT_GT(world.FindObjectOfType<RaceDirector>()->carsLeft(), 1);
+}
+
+}  // namespace
+}  // namespace runmat
