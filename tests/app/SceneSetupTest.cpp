@@ -8,6 +8,7 @@
 #include "app/RaceDirector.h"
 #include "content/CarEngineAudio.h"
 #include "content/RaceScene.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/SceneObject.h"
