@@ -8,7 +8,16 @@
 #include "engine/core/Log.h"
 
 namespace eng {
+
 namespace {
+
+// By index: a system may add another on demand while the systems are walked
+// (the UI's event system on the first pointer event), which moves the vector.
+template <class Entries, class F>
+void ForEachSystem(Entries& systems, F&& f) {
+    for (std::size_t i = 0; i < systems.size(); ++i)
+        f(*systems[i].system);
+}
 
 template <class Fn>
 void Guarded(const char* what, Fn&& fn) {
@@ -467,8 +476,7 @@ void World::FixedSteps() {
         time_.fixedTime += fixed;
         RunStarts();
         RunLoop(Behaviour::kFixedUpdate);
-        for (auto& entry : systems_)
-            entry.system->FixedStep(static_cast<float>(fixed));
+        ForEachSystem(systems_, [&](WorldSystem& s) { s.FixedStep(static_cast<float>(fixed)); });
         time_.inFixedStep = false;
         accumulator_ -= fixed;
         ++steps;
@@ -487,24 +495,20 @@ void World::Step(double frameSeconds) {
     time_.time += scaled;
     accumulator_ += scaled;
 
-    for (auto& entry : systems_)
-        entry.system->BeginFrame();
+    ForEachSystem(systems_, [](WorldSystem& s) { s.BeginFrame(); });
     FixedSteps();
 
     time_.deltaTime = static_cast<float>(scaled);
     RunStarts();
     RunLoop(Behaviour::kUpdate);
     routines_.ResumeAfterUpdate();
-    for (auto& entry : systems_)
-        entry.system->Animate(static_cast<float>(scaled));
+    ForEachSystem(systems_, [&](WorldSystem& s) { s.Animate(static_cast<float>(scaled)); });
     RunLoop(Behaviour::kLateUpdate);
-    for (auto& entry : systems_)
-        entry.system->Render();
+    ForEachSystem(systems_, [](WorldSystem& s) { s.Render(); });
     routines_.ResumeEndOfFrame();
     RemoveDestroyed();
     CompactLoops();
-    for (auto& entry : systems_)
-        entry.system->EndFrame();
+    ForEachSystem(systems_, [](WorldSystem& s) { s.EndFrame(); });
 }
 
 void World::RunFrames(int frames) {

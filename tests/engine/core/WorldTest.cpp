@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/core/WorldSystem.h"
 
 namespace eng {
 namespace {
@@ -27,6 +28,27 @@ class Settable : public Behaviour {
     int speedAtAwake = -1;
     void Awake() override { speedAtAwake = speed; }
 };
+
+// Adds further systems the first time it is walked, as on-demand systems do.
+struct SpawningSystem : WorldSystem {
+    World& world;
+    int frames = 0;
+    explicit SpawningSystem(World& w) : world(w) {}
+    void BeginFrame() override {
+        if (frames++ == 0)
+            for (int i = 0; i < 16; ++i)
+                world.AddSystem<SpawningSystem>(world)->frames = 1;
+    }
+};
+
+TEST(World, ASystemAddedWhileTheSystemsStepIsSafeAndStepsFromThenOn) {
+    World world;
+    auto* first = world.AddSystem<SpawningSystem>(world);
+    world.Step(1.0 / 60.0);
+    world.Step(1.0 / 60.0);
+    EXPECT_EQ(first->frames, 2);
+    EXPECT_EQ(world.GetSystem<SpawningSystem>(), first);
+}
 
 TEST(World, RefTestsFalseOnlyAfterTheFrameOfDestroy) {
     World world;
