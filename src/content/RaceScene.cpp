@@ -31,6 +31,12 @@ namespace {
 
 using eng::Vec3;
 
+constexpr float kRailHeight = 0.9f;
+// Centre height and width of the trigger floor under the belt: a car
+// leaving the belt at 30 m/s covers about 35 m before it falls to it.
+constexpr float kCatchFloorY = -7.0f;
+constexpr float kCatchFloorSpan = 160.0f;
+
 // A curve through the points, straight between them.
 eng::Curve Polyline(std::initializer_list<std::pair<float, float>> points) {
     std::vector<eng::Keyframe> keys;
@@ -112,11 +118,13 @@ void BuildBelt(eng::World& world, eng::Transform* root, RaceSceneRefs& refs) {
     runmat->materialScroll = {0, -0.9f};
 
     // Rails along both sides and a wall at the far end: the way off is the
-    // end nearest the camera.
-    Solid(world, root, "RailLeft", {-W * 0.5f - 0.15f, 0.25f, 0}, {0.3f, 0.5f, L},
-          {0.9f, 0.8f, 0.2f, 1});
-    Solid(world, root, "RailRight", {W * 0.5f + 0.15f, 0.25f, 0}, {0.3f, 0.5f, L},
-          {0.9f, 0.8f, 0.2f, 1});
+    // end nearest the camera. The rails stand higher than the biggest wheel
+    // with its suspension, so a car driven into one at speed cannot ride up
+    // and over it.
+    Solid(world, root, "RailLeft", {-W * 0.5f - 0.15f, kRailHeight * 0.5f, 0},
+          {0.3f, kRailHeight, L}, {0.9f, 0.8f, 0.2f, 1});
+    Solid(world, root, "RailRight", {W * 0.5f + 0.15f, kRailHeight * 0.5f, 0},
+          {0.3f, kRailHeight, L}, {0.9f, 0.8f, 0.2f, 1});
     Solid(world, root, "FrontWall", {0, 0.5f, L * 0.5f + 0.25f}, {W + 0.6f, 1.0f, 0.5f},
           {0.9f, 0.8f, 0.2f, 1});
 
@@ -136,11 +144,13 @@ void BuildBelt(eng::World& world, eng::Transform* root, RaceSceneRefs& refs) {
     bounds->SetLayer(kBoundsLayer);
     runmat->boundsCollider = Box(*bounds, {0, 2.0f, 0}, {W + 1.0f, 6.0f, L}, false);
 
-    // Behind the end, and a floor far below the belt for anything that
-    // finds another way down.
+    // Behind the end, and a floor below the belt for anything that finds
+    // another way down. The floor reaches far enough that a car thrown off
+    // at any speed it can reach on the belt lands on it, so every car that
+    // leaves the belt leaves the race.
     eng::SceneObject* end = world.CreateObject("EndOfRunmat", root);
     Box(*end, {0, -2.0f, -L * 0.5f - 2.5f}, {W + 10.0f, 8.0f, 4.0f}, true);
-    Box(*end, {0, -7.0f, 0}, {W + 30.0f, 2.0f, L + 30.0f}, true);
+    Box(*end, {0, kCatchFloorY, 0}, {kCatchFloorSpan, 4.0f, L + kCatchFloorSpan}, true);
     refs.endOfRunmatTrigger = end->AddComponent<TriggerEvents>();
     refs.runmat = runmat;
 }
