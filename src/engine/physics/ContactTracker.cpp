@@ -7,13 +7,11 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
 #include "engine/physics/WheelCollider.h"
 
 namespace eng {
@@ -25,43 +23,45 @@ bool Usable(const Ref<Collider>& c) {
            c->isActiveAndEnabled();
 }
 
-// Whether a wheel's sphere touches a trigger volume: exact for box and
-// sphere triggers, by bounds for the others.
-bool WheelInTrigger(const WheelCollider& wheel, const Collider& trigger, const Bounds& triggerBox) {
-    const Vec3 c = wheel.wheelCenter();
-    const float r = wheel.radius;
-    const Vec3 nearest = triggerBox.ClosestPoint(c);
-    if (glm::dot(nearest - c, nearest - c) > r * r) return false;
-    if (dynamic_cast<const BoxCollider*>(&trigger) ||
-        dynamic_cast<const SphereCollider*>(&trigger)) {
-        const Vec3 p = trigger.ClosestPoint(c);
-        return glm::dot(p - c, p - c) <= r * r;
-    }
-    return true;
-}
-
+// Separating-axis test of two boxes (pose of the centre, half extents) on
+// the three axes of each and their nine cross products, with the rotation
+// between the boxes worked out once (R[i][j] = Ai . Bj). A box lying wholly
+// inside the other along the other's axes overlaps it, whatever the rest.
 bool BoxBox(const btTransform& ta, const btVector3& ha, const btTransform& tb,
             const btVector3& hb) {
-    const btMatrix3x3& A = ta.getBasis();
-    const btMatrix3x3& B = tb.getBasis();
-    const btVector3 d = tb.getOrigin() - ta.getOrigin();
-    btVector3 axesA[3] = {A.getColumn(0), A.getColumn(1), A.getColumn(2)};
-    btVector3 axesB[3] = {B.getColumn(0), B.getColumn(1), B.getColumn(2)};
-    auto separated = [&](const btVector3& axis) {
-        const btScalar len2 = axis.length2();
-        if (len2 < 1e-10f) return false;
-        btScalar ra = 0, rb = 0;
-        for (int i = 0; i < 3; ++i) {
-            ra += ha[i] * std::abs(axesA[i].dot(axis));
-            rb += hb[i] * std::abs(axesB[i].dot(axis));
-        }
-        return std::abs(d.dot(axis)) > ra + rb;
-    };
-    for (int i = 0; i < 3; ++i)
-        if (separated(axesA[i]) || separated(axesB[i])) return false;
+    constexpr btScalar kParallel = 1e-6f;
+    const btMatrix3x3 R = ta.getBasis().transposeTimes(tb.getBasis());
+    btScalar AbsR[3][3];
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
-            if (separated(axesA[i].cross(axesB[j]))) return false;
+            AbsR[i][j] = std::abs(R[i][j]) + kParallel;
+    const btVector3 t = ta.getBasis().transpose() * (tb.getOrigin() - ta.getOrigin());
+
+    bool bInsideA = true;
+    for (int i = 0; i < 3; ++i) {
+        const btScalar rb = hb[0] * AbsR[i][0] + hb[1] * AbsR[i][1] + hb[2] * AbsR[i][2];
+        if (std::abs(t[i]) > ha[i] + rb) return false;
+        bInsideA = bInsideA && std::abs(t[i]) + rb <= ha[i];
+    }
+    if (bInsideA) return true;
+    bool aInsideB = true;
+    for (int j = 0; j < 3; ++j) {
+        const btScalar ra = ha[0] * AbsR[0][j] + ha[1] * AbsR[1][j] + ha[2] * AbsR[2][j];
+        const btScalar tj = std::abs(t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j]);
+        if (tj > ra + hb[j]) return false;
+        aInsideB = aInsideB && tj + ra <= hb[j];
+    }
+    if (aInsideB) return true;
+    // Ai x Bj for the three pairs of A's axes (i1, i2 are the other two).
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const btScalar ra = ha[i1] * AbsR[i2][j] + ha[i2] * AbsR[i1][j];
+            const btScalar rb = hb[j1] * AbsR[i][j2] + hb[j2] * AbsR[i][j1];
+            if (std::abs(t[i2] * R[i1][j] - t[i1] * R[i2][j]) > ra + rb) return false;
+        }
+    }
     return true;
 }
 
@@ -99,43 +99,56 @@ bool ShapesOverlap(const btCollisionShape& a, const btTransform& ta, const btCol
 
 }  // namespace
 
+void ContactTracker::CollectVolumes(PhysicsWorld& physics) {
+    volumes_.clear();
+    for (Collider* trigger : physics.triggers()) {
+        Volume v;
+        v.collider = trigger;
+        v.shape = trigger->shape();
+        Vec3 p;
+        Quat q;
+        trigger->ShapePose(p, q);
+        v.pose = bt::Pose(p, q);
+        v.shape->getAabb(v.pose, v.min, v.max);
+        const int layer = trigger->gameObject().layer();
+        v.bit = 1u << (layer & 31);
+        v.mask = physics.CollisionMaskOf(layer);
+        v.attached = trigger->attachedRigidbody();
+        volumes_.push_back(v);
+    }
+}
+
 void ContactTracker::CollectBodies(PhysicsWorld& physics) {
-    const auto& triggers = physics.triggers();
-    if (triggers.empty()) return;
+    if (volumes_.empty()) return;
     for (Rigidbody* body : physics.bodies()) {
         btRigidBody* rb = body->body();
         const btBroadphaseProxy* proxy = rb ? rb->getBroadphaseHandle() : nullptr;
         if (!proxy) continue;
-        const Bounds box =
-            Bounds::FromMinMax(bt::FromBt(proxy->m_aabbMin), bt::FromBt(proxy->m_aabbMax));
         const std::uint32_t bodyBit = 1u << (body->gameObject().layer() & 31);
         const auto* compound = static_cast<const btCompoundShape*>(rb->getCollisionShape());
-        for (std::size_t t = 0; t < triggers.size(); ++t) {
-            Collider* trigger = triggers[t];
-            if (trigger->attachedRigidbody() == body) continue;
-            if ((physics.CollisionMaskOf(trigger->gameObject().layer()) & bodyBit) == 0) continue;
-            if (!box.Intersects(triggerBounds_[t])) continue;
-            const btCollisionObject* volume = trigger->ownObject();
-            for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        const int children = compound->getNumChildShapes();
+        for (const Volume& v : volumes_) {
+            if (v.attached == body || (v.mask & bodyBit) == 0) continue;
+            if (!TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, v.min, v.max)) continue;
+            for (int i = 0; i < children; ++i) {
                 const btCollisionShape* child = compound->getChildShape(i);
                 const btTransform pose = rb->getWorldTransform() * compound->getChildTransform(i);
-                if (!ShapesOverlap(*child, pose, *volume->getCollisionShape(),
-                                   volume->getWorldTransform()))
-                    continue;
+                if (!ShapesOverlap(*child, pose, *v.shape, v.pose)) continue;
                 auto* other = static_cast<Collider*>(child->getUserPointer());
-                current_.push_back({trigger->physicsId(), other->physicsId(), trigger, other});
+                overlaps_.push_back(
+                    {v.collider->physicsId(), other->physicsId(), v.collider, other});
             }
         }
     }
 }
 
 void ContactTracker::Update(PhysicsWorld& physics, std::int64_t step) {
-    current_.clear();
+    overlaps_.clear();
     touching_.clear();
     pending_.clear();
-    triggerBounds_.clear();
-    for (Collider* trigger : physics.triggers())
-        triggerBounds_.push_back(trigger->bounds());
+    exited_.clear();
+    collisions_.clear();
+    CollectVolumes(physics);
     CollectManifolds(physics, step);
     CollectBodies(physics);
     CollectWheels(physics);
@@ -171,7 +184,7 @@ void ContactTracker::CollectManifolds(PhysicsWorld& physics, std::int64_t step) 
             if (a->isTrigger && b->isTrigger) continue;
             Collider* trigger = a->isTrigger ? a : b;
             Collider* other = a->isTrigger ? b : a;
-            current_.push_back({trigger->physicsId(), other->physicsId(), trigger, other});
+            overlaps_.push_back({trigger->physicsId(), other->physicsId(), trigger, other});
             continue;
         }
         ContactPair pair;
@@ -190,42 +203,69 @@ void ContactTracker::CollectManifolds(PhysicsWorld& physics, std::int64_t step) 
     }
 }
 
+// A wheel counts as the sphere of its radius at its centre: exact against
+// box and sphere volumes, by bounds against the others.
 void ContactTracker::CollectWheels(PhysicsWorld& physics) {
-    const auto& triggers = physics.triggers();
-    if (triggers.empty()) return;
+    if (volumes_.empty()) return;
     for (WheelCollider* wheel : physics.wheels()) {
         if (!wheel->simulatedBody()) continue;
         const std::uint32_t mask = physics.CollisionMaskOf(wheel->gameObject().layer());
-        for (std::size_t t = 0; t < triggers.size(); ++t) {
-            Collider* trigger = triggers[t];
-            if ((mask & (1u << (trigger->gameObject().layer() & 31))) == 0) continue;
-            if (!WheelInTrigger(*wheel, *trigger, triggerBounds_[t])) continue;
-            current_.push_back({trigger->physicsId(), wheel->physicsId(), trigger, wheel});
+        const btVector3 c = bt::ToBt(wheel->wheelCenter());
+        const btScalar r = wheel->radius;
+        const btVector3 reach(r, r, r);
+        for (const Volume& v : volumes_) {
+            if ((mask & v.bit) == 0) continue;
+            if (!TestAabbAgainstAabb2(c - reach, c + reach, v.min, v.max)) continue;
+            const int kind = v.shape->getShapeType();
+            bool inside = true;
+            if (kind == BOX_SHAPE_PROXYTYPE) {
+                inside =
+                    SphereBox(c, r, v.pose,
+                              static_cast<const btBoxShape*>(v.shape)->getHalfExtentsWithMargin());
+            } else if (kind == SPHERE_SHAPE_PROXYTYPE) {
+                const btScalar d = r + static_cast<const btSphereShape*>(v.shape)->getRadius();
+                inside = (c - v.pose.getOrigin()).length2() <= d * d;
+            } else {
+                const btVector3 nearest(std::clamp(c.x(), v.min.x(), v.max.x()),
+                                        std::clamp(c.y(), v.min.y(), v.max.y()),
+                                        std::clamp(c.z(), v.min.z(), v.max.z()));
+                inside = (nearest - c).length2() <= r * r;
+            }
+            if (inside)
+                overlaps_.push_back(
+                    {v.collider->physicsId(), wheel->physicsId(), v.collider, wheel});
         }
     }
 }
 
+// Walks this step's overlaps against last step's pairs, both sorted: a pair
+// in both stays (keeping its references), a new one enters, a missing one
+// exits.
 void ContactTracker::DiffTriggers() {
-    std::sort(current_.begin(), current_.end());
-    current_.erase(
-        std::unique(current_.begin(), current_.end(),
-                    [](const TriggerPair& x, const TriggerPair& y) { return x.SameAs(y); }),
-        current_.end());
+    std::sort(overlaps_.begin(), overlaps_.end());
+    overlaps_.erase(std::unique(overlaps_.begin(), overlaps_.end(),
+                                [](const Overlap& x, const Overlap& y) { return x.SameAs(y); }),
+                    overlaps_.end());
+    nextPairs_.clear();
     std::size_t i = 0, j = 0;
-    while (i < current_.size() || j < previous_.size()) {
-        if (j == previous_.size() || (i < current_.size() && current_[i] < previous_[j])) {
-            pending_.push_back({Kind::TriggerEnter, current_[i].trigger, current_[i].other});
-            ++i;
-        } else if (i == current_.size() || previous_[j] < current_[i]) {
-            pending_.push_back({Kind::TriggerExit, previous_[j].trigger, previous_[j].other});
-            ++j;
+    auto index = [](const std::vector<TriggerPair>& list) {
+        return static_cast<std::uint32_t>(list.size());
+    };
+    while (i < overlaps_.size() || j < pairs_.size()) {
+        if (j == pairs_.size() || (i < overlaps_.size() && pairs_[j].After(overlaps_[i]))) {
+            const Overlap& o = overlaps_[i++];
+            pending_.push_back({Kind::TriggerEnter, index(nextPairs_)});
+            nextPairs_.push_back({o.triggerId, o.otherId, o.trigger, o.other});
+        } else if (i == overlaps_.size() || pairs_[j].Before(overlaps_[i])) {
+            pending_.push_back({Kind::TriggerExit, index(exited_)});
+            exited_.push_back(std::move(pairs_[j++]));
         } else {
-            pending_.push_back({Kind::TriggerStay, current_[i].trigger, current_[i].other});
+            pending_.push_back({Kind::TriggerStay, index(nextPairs_)});
+            nextPairs_.push_back(std::move(pairs_[j++]));
             ++i;
-            ++j;
         }
     }
-    previous_.swap(current_);
+    pairs_.swap(nextPairs_);
 }
 
 void ContactTracker::DiffContacts(std::int64_t step) {
@@ -241,7 +281,9 @@ void ContactTracker::DiffContacts(std::int64_t step) {
         if (j == contacts_.size() || (i < touching_.size() && touching_[i] < contacts_[j])) {
             const ContactPair& p = touching_[i++];
             merged_.push_back(p);
-            pending_.push_back({Kind::CollisionEnter, p.a, p.b, p.point, p.normalOnB, p.impulse});
+            pending_.push_back(
+                {Kind::CollisionEnter, static_cast<std::uint32_t>(collisions_.size())});
+            collisions_.push_back(p);
         } else if (i == touching_.size() || contacts_[j] < touching_[i]) {
             const ContactPair& p = contacts_[j++];
             if (step - p.lastSeen < kContactHysteresisSteps && p.a && p.b) merged_.push_back(p);
@@ -254,57 +296,79 @@ void ContactTracker::DiffContacts(std::int64_t step) {
 }
 
 void ContactTracker::Forget(std::uint64_t colliderId) {
-    std::erase_if(previous_, [&](const TriggerPair& p) {
-        return p.triggerId == colliderId || p.otherId == colliderId;
-    });
     std::erase_if(contacts_,
                   [&](const ContactPair& p) { return p.idA == colliderId || p.idB == colliderId; });
+    // The events being sent point into the pair list; it stays put until
+    // they are all out.
+    if (dispatching_) {
+        forgotten_.push_back(colliderId);
+        return;
+    }
+    ForgetNow(colliderId);
+}
+
+void ContactTracker::ForgetNow(std::uint64_t colliderId) {
+    std::erase_if(pairs_, [&](const TriggerPair& p) {
+        return p.triggerId == colliderId || p.otherId == colliderId;
+    });
 }
 
 void ContactTracker::Dispatch() {
+    dispatching_ = true;
     for (std::size_t k = 0; k < pending_.size(); ++k) {
         const Pending& e = pending_[k];
-        if (!Usable(e.a) || !Usable(e.b)) continue;
         if (e.kind == Kind::CollisionEnter) {
-            SendCollision(*e.a, *e.b, e.point, e.normalOnB, e.impulse);
-            if (Usable(e.a) && Usable(e.b))
-                SendCollision(*e.b, *e.a, e.point, -e.normalOnB, e.impulse);
-        } else {
-            SendTrigger(e.kind, *e.a, *e.b);
+            const ContactPair& p = collisions_[e.index];
+            if (!Usable(p.a) || !Usable(p.b)) continue;
+            SendCollision(*p.a, *p.b, p.point, p.normalOnB, p.impulse);
+            if (Usable(p.a) && Usable(p.b))
+                SendCollision(*p.b, *p.a, p.point, -p.normalOnB, p.impulse);
+            continue;
         }
+        const TriggerPair& pair = e.kind == Kind::TriggerExit ? exited_[e.index] : pairs_[e.index];
+        if (Usable(pair.trigger) && Usable(pair.other)) SendTrigger(e.kind, pair);
     }
+    dispatching_ = false;
     pending_.clear();
+    exited_.clear();
+    collisions_.clear();
+    for (std::uint64_t id : forgotten_)
+        ForgetNow(id);
+    forgotten_.clear();
 }
 
-void ContactTracker::SendTrigger(Kind kind, Collider& trigger, Collider& other) {
-    Ref<Collider> keepTrigger(&trigger), keepOther(&other);
-    SendTriggerTo(trigger.gameObject(), trigger.receivers(), kind, other);
-    if (!Usable(keepTrigger) || !Usable(keepOther)) return;
-    SendTriggerTo(other.gameObject(), other.receivers(), kind, trigger);
+// The pair's own references tell whether the trigger and the collider are
+// still there after each callback; a receiver object cannot go without
+// taking the collider on it (or below it) along.
+void ContactTracker::SendTrigger(Kind kind, const TriggerPair& pair) {
+    Collider& trigger = *pair.trigger;
+    Collider& other = *pair.other;
+    SendTriggerTo(trigger.gameObject(), trigger.receivers(), kind, pair.trigger, pair.other);
+    if (!Usable(pair.trigger) || !Usable(pair.other)) return;
+    SendTriggerTo(other.gameObject(), other.receivers(), kind, pair.other, pair.trigger);
     Rigidbody* rb = other.simulatedBody();
-    if (rb && &rb->gameObject() != &other.gameObject() && Usable(keepTrigger) && Usable(keepOther))
-        SendTriggerTo(rb->gameObject(), rb->receivers(), kind, trigger);
+    if (rb && &rb->gameObject() != &other.gameObject() && Usable(pair.trigger) &&
+        Usable(pair.other))
+        SendTriggerTo(rb->gameObject(), rb->receivers(), kind, pair.other, pair.trigger);
 }
 
 void ContactTracker::SendTriggerTo(SceneObject& receiver, ReceiverCache& cache, Kind kind,
-                                   Collider& other) {
-    Ref<SceneObject> keep(&receiver);
-    Ref<Collider> keepOther(&other);
+                                   const Ref<Collider>& own, const Ref<Collider>& argument) {
     const std::vector<Ref<Behaviour>>& receivers = cache.Get(receiver);
     // Bounded by the size at the start: a callback may add components.
     const std::size_t count = receivers.size();
-    for (std::size_t i = 0; keep && i < count && i < receivers.size(); ++i) {
+    for (std::size_t i = 0; own && i < count && i < receivers.size(); ++i) {
         Behaviour* b = receivers[i].get();
-        if (!b || !b->isActiveAndEnabled() || b->destroyRequested() || !Usable(keepOther)) continue;
+        if (!b || !b->isActiveAndEnabled() || b->destroyRequested() || !Usable(argument)) continue;
         switch (kind) {
             case Kind::TriggerEnter:
-                b->OnTriggerEnter(other);
+                b->OnTriggerEnter(*argument);
                 break;
             case Kind::TriggerStay:
-                b->OnTriggerStay(other);
+                b->OnTriggerStay(*argument);
                 break;
             case Kind::TriggerExit:
-                b->OnTriggerExit(other);
+                b->OnTriggerExit(*argument);
                 break;
             case Kind::CollisionEnter:
                 break;

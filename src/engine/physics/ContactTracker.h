@@ -6,25 +6,31 @@
 // after kContactHysteresisSteps steps without contact. Triggers are tested
 // here against every body's shapes (exact for boxes and spheres), not in
 // Bullet's narrow phase, which would build contact manifolds for nothing.
-// Wheels count as
-// colliders for triggers (their sphere at the wheel's centre). Events are
-// gathered first and dispatched after, in collider-id order, so a callback
-// that destroys objects never changes a list being walked.
+// Wheels count as colliders for triggers (their sphere at the wheel's
+// centre). Events are gathered first and dispatched after, in collider-id
+// order; the pair list stays put while they go out, so a callback that
+// destroys or disables objects never changes a list being walked. A pair
+// takes its references once, on entry, so a steady overlap costs no
+// reference counting.
+
+#include <LinearMath/btTransform.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/math/Bounds.h"
 #include "engine/math/MathTypes.h"
 #include "engine/physics/ReceiverCache.h"
+
+class btCollisionShape;
 
 namespace eng {
 
 class Behaviour;
 class Collider;
 class PhysicsWorld;
+class Rigidbody;
 class SceneObject;
 
 class ContactTracker {
@@ -35,23 +41,50 @@ class ContactTracker {
 
     void Update(PhysicsWorld& physics, std::int64_t step);
     // Drops every pair of a collider leaving the world; it gets no exit.
+    // Called from a callback, the drop waits until the callbacks are over.
     void Forget(std::uint64_t colliderId);
 
-    std::size_t triggerPairCount() const { return previous_.size(); }
+    std::size_t triggerPairCount() const { return pairs_.size(); }
     std::size_t contactPairCount() const { return contacts_.size(); }
 
   private:
+    // One step's overlap, gathered without taking references: nothing can
+    // be freed between gathering and diffing.
+    struct Overlap {
+        std::uint64_t triggerId;
+        std::uint64_t otherId;
+        Collider* trigger;
+        Collider* other;
+        bool operator<(const Overlap& o) const {
+            return triggerId != o.triggerId ? triggerId < o.triggerId : otherId < o.otherId;
+        }
+        bool SameAs(const Overlap& o) const {
+            return triggerId == o.triggerId && otherId == o.otherId;
+        }
+    };
+    // A (trigger, collider) pair that overlaps; its references are taken
+    // once, on entry, and live as long as the pair does.
     struct TriggerPair {
         std::uint64_t triggerId;
         std::uint64_t otherId;
         Ref<Collider> trigger;
         Ref<Collider> other;
-        bool operator<(const TriggerPair& o) const {
+        bool Before(const Overlap& o) const {
             return triggerId != o.triggerId ? triggerId < o.triggerId : otherId < o.otherId;
         }
-        bool SameAs(const TriggerPair& o) const {
-            return triggerId == o.triggerId && otherId == o.otherId;
+        bool After(const Overlap& o) const {
+            return triggerId != o.triggerId ? triggerId > o.triggerId : otherId > o.otherId;
         }
+    };
+    // What one step needs of each trigger volume, worked out once per step.
+    struct Volume {
+        Collider* collider;
+        const btCollisionShape* shape;
+        btTransform pose;
+        btVector3 min, max;
+        std::uint32_t bit;   // the trigger's layer
+        std::uint32_t mask;  // the layers it meets
+        Rigidbody* attached;
     };
     struct ContactPair {
         std::uint64_t idA;
@@ -68,31 +101,36 @@ class ContactTracker {
         bool SameAs(const ContactPair& o) const { return idA == o.idA && idB == o.idB; }
     };
     enum class Kind : std::uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
+    // An event to send: an index into pairs_ (enter, stay), exited_ (exit)
+    // or collisions_ (collision enter).
     struct Pending {
         Kind kind;
-        Ref<Collider> a;  // trigger, or collider A
-        Ref<Collider> b;
-        Vec3 point{0.0f};
-        Vec3 normalOnB{0.0f};
-        float impulse = 0.0f;
+        std::uint32_t index;
     };
 
+    void CollectVolumes(PhysicsWorld& physics);
     void CollectManifolds(PhysicsWorld& physics, std::int64_t step);
     void CollectBodies(PhysicsWorld& physics);
     void CollectWheels(PhysicsWorld& physics);
     void DiffTriggers();
     void DiffContacts(std::int64_t step);
     void Dispatch();
-    void SendTrigger(Kind kind, Collider& trigger, Collider& other);
+    void ForgetNow(std::uint64_t colliderId);
+    void SendTrigger(Kind kind, const TriggerPair& pair);
+    // `own` is the collider whose object (or body) receives; `argument`
+    // the one the callbacks are given.
     static void SendTriggerTo(SceneObject& receiver, ReceiverCache& cache, Kind kind,
-                              Collider& other);
+                              const Ref<Collider>& own, const Ref<Collider>& argument);
     void SendCollision(Collider& self, Collider& other, Vec3 point, Vec3 normalTowardsSelf,
                        float impulse);
 
-    std::vector<TriggerPair> current_, previous_;
-    std::vector<ContactPair> touching_, contacts_, merged_;
+    std::vector<Volume> volumes_;
+    std::vector<Overlap> overlaps_;
+    std::vector<TriggerPair> pairs_, nextPairs_, exited_;
+    std::vector<ContactPair> touching_, contacts_, merged_, collisions_;
     std::vector<Pending> pending_;
-    std::vector<Bounds> triggerBounds_;
+    std::vector<std::uint64_t> forgotten_;
+    bool dispatching_ = false;
 };
 
 }  // namespace eng

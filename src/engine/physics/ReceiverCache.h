@@ -2,7 +2,8 @@
 // The behaviours of one object that physics callbacks go to, kept between
 // steps and rebuilt when the object's components change (a handle died or
 // the component count moved), so a callback costs no casts. Owned by the
-// collider or body whose object it serves.
+// collider or body whose object it serves. The physics components
+// themselves (colliders, bodies) take no callbacks and are left out.
 
 #include <cstddef>
 #include <vector>
@@ -19,16 +20,13 @@ class ReceiverCache {
         bool fresh = object_ == &object && count_ == object.components().size();
         for (std::size_t i = 0; fresh && i < behaviours_.size(); ++i)
             fresh = static_cast<bool>(behaviours_[i]);
-        if (fresh) return behaviours_;
-        object_ = &object;
-        count_ = object.components().size();
-        behaviours_.clear();
-        for (const auto& c : object.components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours_.emplace_back(b);
+        if (!fresh) Rebuild(object);
         return behaviours_;
     }
 
   private:
+    void Rebuild(SceneObject& object);
+
     Ref<SceneObject> object_;
     std::size_t count_ = 0;
     std::vector<Ref<Behaviour>> behaviours_;

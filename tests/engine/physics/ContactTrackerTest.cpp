@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PhysicsFixture.h"
+#include "engine/math/Euler.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/WheelCollider.h"
@@ -128,6 +129,61 @@ TEST_F(ContactTrackerTest, WheelEntersATriggerBeforeItsBody) {
     ASSERT_FALSE(onTrigger->log.empty());
     EXPECT_EQ(onTrigger->log.front(), "enter WheelRear");
     EXPECT_EQ(onTrigger->Count("enter Car"), 1);
+}
+
+TEST_F(ContactTrackerTest, TurnedBodyEntersATriggerOnlyWhereItsBoxReallyReaches) {
+    // A 2 m trigger cube at the origin and bodies turned about Y; the thin
+    // ones near its corner have bounds that meet the cube's either way.
+    struct Case {
+        const char* name;
+        Vec3 at;
+        Vec3 size;
+        float yaw;
+        bool enters;
+    };
+    const Case cases[] = {
+        {"ThinAcrossCornerTouching", {1.05f, 0, 1.05f}, {0.2f, 0.2f, 4.0f}, -45.0f, true},
+        {"ThinAcrossCornerClear", {1.3f, 0, 1.3f}, {0.2f, 0.2f, 4.0f}, -45.0f, false},
+        {"ThinPointingIn", {1.9f, 0, 1.9f}, {0.2f, 0.2f, 4.0f}, 45.0f, true},
+        {"LongBesideTheFace", {1.9f, 0, 0}, {1.0f, 1.0f, 3.0f}, 45.0f, true},
+        {"LongClearOfTheFace", {2.6f, 0, 0}, {1.0f, 1.0f, 3.0f}, 45.0f, false},
+        {"SmallInside", {0.2f, 0.1f, -0.3f}, {0.3f, 0.3f, 0.3f}, 30.0f, true},
+        {"HugeAround", {0.5f, 0, 0}, {8.0f, 8.0f, 8.0f}, 20.0f, true},
+    };
+    BoxCollider* trigger = TriggerBox(Vec3(0, 0, 0), Vec3(2, 2, 2));
+    auto* onTrigger = trigger->gameObject().AddComponent<Recorder>();
+    // The bodies overlap one another; on a layer that ignores itself they
+    // stay where they are put.
+    physics.IgnoreLayerCollision(9, 9);
+    for (const Case& c : cases) {
+        Rigidbody* rb = Box(c.at, 1.0f, c.size, c.name);
+        rb->gameObject().SetLayer(9);
+        rb->SetUseGravity(false);
+        rb->transform().SetRotation(Euler::FromEuler({0, c.yaw, 0}));
+    }
+    Steps(1);
+    for (const Case& c : cases)
+        EXPECT_EQ(onTrigger->Count(std::string("enter ") + c.name), c.enters ? 1 : 0) << c.name;
+}
+
+TEST_F(ContactTrackerTest, BodyDisabledFromATriggerCallbackLeavesWithoutAnExit) {
+    BoxCollider* trigger = TriggerBox(Vec3(0, 0, 0), Vec3(4, 4, 4));
+    struct Disabler : Recorder {
+        void OnTriggerStay(Collider& c) override {
+            Recorder::OnTriggerStay(c);
+            if (Rigidbody* rb = c.attachedRigidbody()) rb->SetEnabled(false);
+        }
+    };
+    auto* onTrigger = trigger->gameObject().AddComponent<Disabler>();
+    for (const char* name : {"A", "B", "C"})
+        Box(Vec3(0, 0, 0), 1.0f, Vec3(0.5f), name)->SetUseGravity(false);
+    Steps(5);
+    for (const char* name : {"A", "B", "C"}) {
+        EXPECT_EQ(onTrigger->Count(std::string("enter ") + name), 1) << name;
+        EXPECT_EQ(onTrigger->Count(std::string("stay ") + name), 1) << name;
+        EXPECT_EQ(onTrigger->Count(std::string("exit ") + name), 0) << name;
+    }
+    EXPECT_EQ(physics.contacts().triggerPairCount(), 0u);
 }
 
 }  // namespace
