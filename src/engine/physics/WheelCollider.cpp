@@ -20,6 +20,12 @@ float Sign(float v) {
     return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f);
 }
 
+Vec3 SafeScale(Vec3 s) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(s[i]) < 1e-6f) s[i] = 1.0f;
+    return s;
+}
+
 Vec3 UnitOr(Vec3 v, Vec3 fallback) {
     const float len = glm::length(v);
     return len > 1e-6f ? v / len : fallback;
@@ -67,16 +73,21 @@ float WheelCollider::rpm() const {
     return angularVelocity_ * 60.0f / (2.0f * kPi);
 }
 
+void WheelCollider::GetLocalPose(Vec3& position, Quat& rotation) const {
+    const float travel = travel_ < 0.0f ? suspensionDistance : travel_;
+    position = center + localDown_ * travel;
+    const Quat steer =
+        steerAngle == steeredAngle_ ? steer_ : Euler::AngleAxis(steerAngle, Euler::Up);
+    rotation = steer * Euler::AngleAxis(spinAngle_, Euler::Right);
+}
+
 void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
+    Vec3 local;
+    Quat turn;
+    GetLocalPose(local, turn);
     const Transform& t = transform();
-    const Vec3 up = t.up();
-    if (wheelCenter_ == Vec3(0.0f) && !grounded_) {
-        position = t.TransformPoint(center) - up * suspensionDistance;
-    } else {
-        position = wheelCenter_;
-    }
-    rotation = t.rotation() * Euler::AngleAxis(steerAngle, Euler::Up) *
-               Euler::AngleAxis(spinAngle_, Euler::Right);
+    position = t.TransformPoint(local);
+    rotation = t.rotation() * turn;
 }
 
 Vec3 WheelCollider::ClosestPoint(Vec3 point) const {
@@ -94,6 +105,7 @@ void WheelCollider::Airborne(Vec3 origin, Vec3 down, float dt) {
     hit_ = WheelHit{};
     compression_ = 0.0f;
     wheelCenter_ = origin + down * suspensionDistance;
+    travel_ = suspensionDistance;
     const float inertia = std::max(1e-4f, 0.5f * mass * radius * radius);
     angularVelocity_ += motorTorque / inertia * dt;
     const float brake = brakeTorque / inertia * dt;
@@ -111,6 +123,8 @@ void WheelCollider::Simulate(PhysicsWorld& physics, float dt) {
     const Vec3 down = -up;
     const Vec3 origin = transform().TransformPoint(center);
     const float reach = suspensionDistance + radius;
+    localDown_ =
+        (glm::inverse(transform().rotation()) * down) / SafeScale(transform().lossyScale());
 
     RaycastHit ground;
     if (!physics.WheelRay(*this, origin, origin + down * reach, ground)) {
@@ -122,6 +136,7 @@ void WheelCollider::Simulate(PhysicsWorld& physics, float dt) {
     const float xSpeed = dt > 0.0f ? (x - compression_) / dt : 0.0f;
     compression_ = x;
     wheelCenter_ = origin + down * (ground.distance - radius);
+    travel_ = ground.distance - radius;
     hit_.collider = ground.collider;
     hit_.point = ground.point;
     hit_.normal = ground.normal;
@@ -142,7 +157,12 @@ void WheelCollider::Simulate(PhysicsWorld& physics, float dt) {
 
     // Heading on the ground plane.
     const Vec3 n = ground.normal;
-    const Vec3 heading = Euler::AngleAxis(steerAngle, up) * bodyT.forward();
+    if (steerAngle != steeredAngle_) {
+        steeredAngle_ = steerAngle;
+        steer_ = Euler::AngleAxis(steerAngle, Euler::Up);
+    }
+    // The steer turns about the body's up: in the body's frame, about Up.
+    const Vec3 heading = bodyT.rotation() * (steer_ * Euler::Forward);
     const Vec3 fwd = UnitOr(heading - n * glm::dot(heading, n), bodyT.forward());
     const Vec3 side = UnitOr(glm::cross(n, fwd), bodyT.right());
     hit_.forwardDir = fwd;

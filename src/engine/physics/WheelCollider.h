@@ -76,6 +76,10 @@ class WheelCollider : public Collider {
     bool GetGroundHit(WheelHit& hit) const;
     // Centre and rotation of the visible wheel.
     void GetWorldPose(Vec3& position, Quat& rotation) const;
+    // The same in the wheel object's own frame: the suspension travel and
+    // the turn of the last step. A child of the wheel object given this
+    // pose stays on the body however it has moved since.
+    void GetLocalPose(Vec3& position, Quat& rotation) const;
     float rpm() const;
 
     bool isWheel() const override { return true; }
@@ -99,6 +103,10 @@ class WheelCollider : public Collider {
     float angularVelocity_ = 0.0f;  // rad/s about the axle
     float spinAngle_ = 0.0f;        // degrees, for the visible wheel
     Vec3 wheelCenter_{0.0f};
+    float travel_ = -1.0f;  // attach point to wheel centre along down; < 0 before a step
+    Vec3 localDown_{0.0f, -1.0f, 0.0f};  // the body's down in the wheel's frame, per unit
+    float steeredAngle_ = 0.0f;          // the angle steer_ was made for
+    Quat steer_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace eng
