@@ -37,28 +37,41 @@ struct Filter {
     }
 };
 
+// Adds one Bullet ray or sweep result to `hits` when the filter takes its
+// collider (a child shape of a body resolves to its own collider); the
+// normal is turned into world space when Bullet gives it in the object's.
+void AddHit(const Filter& filter, const btCollisionObject* object,
+            const btCollisionWorld::LocalShapeInfo* shapeInfo, const btVector3& normal,
+            bool normalInWorldSpace, float distance, Vec3 point, std::vector<RaycastHit>& hits) {
+    const int child = shapeInfo ? shapeInfo->m_triangleIndex : -1;
+    Collider* c = PhysicsWorld::ColliderOf(object, child);
+    if (!filter.Accepts(c)) return;
+    const btVector3 n =
+        normalInWorldSpace ? normal : object->getWorldTransform().getBasis() * normal;
+    RaycastHit hit;
+    hit.collider = c;
+    hit.distance = distance;
+    hit.point = point;
+    hit.normal = Unit(bt::FromBt(n));
+    hits.push_back(hit);
+}
+
+// Both collectors return the closest fraction so far, so Bullet keeps
+// reporting every hit along the way. Triggers have no broadphase mask of
+// their own; the filter decides.
 struct AllRayHits : btCollisionWorld::RayResultCallback {
     Filter filter;
     Vec3 from, to;
     std::vector<RaycastHit> hits;
     explicit AllRayHits(Filter f) : filter(f) {}
-    // Triggers have no broadphase mask of their own; the filter decides.
     bool needsCollision(btBroadphaseProxy*) const override { return true; }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
                              bool normalInWorldSpace) override {
-        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = PhysicsWorld::ColliderOf(r.m_collisionObject, child);
-        if (!filter.Accepts(c)) return m_closestHitFraction;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() *
-                                               r.m_hitNormalLocal;
-        RaycastHit hit;
-        hit.collider = c;
-        hit.distance = r.m_hitFraction * glm::length(to - from);
-        hit.point = from + (to - from) * static_cast<float>(r.m_hitFraction);
-        hit.normal = Unit(bt::FromBt(n));
-        hits.push_back(hit);
-        return m_closestHitFraction;  // keep looking for more
+        const float fraction = static_cast<float>(r.m_hitFraction);
+        AddHit(filter, r.m_collisionObject, r.m_localShapeInfo, r.m_hitNormalLocal,
+               normalInWorldSpace, fraction * glm::length(to - from), from + (to - from) * fraction,
+               hits);
+        return m_closestHitFraction;
     }
 };
 
@@ -71,18 +84,9 @@ struct AllSweepHits : btCollisionWorld::ConvexResultCallback {
     bool needsCollision(btBroadphaseProxy*) const override { return true; }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
                              bool normalInWorldSpace) override {
-        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = PhysicsWorld::ColliderOf(r.m_hitCollisionObject, child);
-        if (!filter.Accepts(c)) return m_closestHitFraction;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                               r.m_hitNormalLocal;
-        RaycastHit hit;
-        hit.collider = c;
-        hit.distance = r.m_hitFraction * length;
-        hit.point = bt::FromBt(r.m_hitPointLocal);
-        hit.normal = Unit(bt::FromBt(n));
-        hits.push_back(hit);
+        AddHit(filter, r.m_hitCollisionObject, r.m_localShapeInfo, r.m_hitNormalLocal,
+               normalInWorldSpace, static_cast<float>(r.m_hitFraction) * length,
+               bt::FromBt(r.m_hitPointLocal), hits);
         return m_closestHitFraction;
     }
 };
