@@ -33,18 +33,19 @@ Range R(float a, float b) {
     return r;
 }
 
+// The shipped car tuning (assets/config.json), without reading the file.
 const GameConfig& BenchConfig() {
     static const GameConfig config = [] {
         GameConfig c;
         CarConfig car;
-        car.timeBetweenSpeedIncreases = R(3, 6);
+        car.timeBetweenSpeedIncreases = R(2, 7);
         car.timeToIncreaseSpeed = R(1, 2);
-        car.speedIncreaseRange = R(0.05f, 0.15f);
-        car.tempSpeedboostForce = 4;
+        car.speedIncreaseRange = R(0.02f, 0.25f);
+        car.tempSpeedboostForce = 1.5f;
         car.tempSpeedboostDuration = 1.5f;
         car.randomCarStartYRotation = R(-12, 12);
         car.randomSteer = R(0.6f, 0.15f);
-        car.startSpeed = R(60, 120);
+        car.startSpeed = R(50, 130);
         car.speedIncreaseDelay = 3;
         RootConfig root;
         root.carConfig = car;
@@ -109,7 +110,9 @@ void BM_OurWorldStep(benchmark::State& state) {
 }
 BENCHMARK(BM_OurWorldStep);
 
-// The same bodies in a bare Bullet world, copied from a prepared race.
+// The same bodies in a bare Bullet world, copied from a prepared race with
+// the collision filters they have there (the belt's bounds box collides
+// with nothing).
 struct BareRace {
     std::unique_ptr<btDefaultCollisionConfiguration> config;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
@@ -149,7 +152,9 @@ struct BareRace {
             auto o = std::make_unique<btCollisionObject>();
             o->setCollisionShape(shapes.back().get());
             o->setWorldTransform(c->ownObject()->getWorldTransform());
-            world->addCollisionObject(o.get());
+            const btBroadphaseProxy* proxy = c->ownObject()->getBroadphaseHandle();
+            world->addCollisionObject(o.get(), proxy->m_collisionFilterGroup,
+                                      proxy->m_collisionFilterMask);
             objects.push_back(std::move(o));
         }
         for (eng::Rigidbody* rb : physics.bodies()) {
@@ -168,7 +173,9 @@ struct BareRace {
             body->setWorldTransform(rb->body()->getWorldTransform());
             body->setLinearVelocity(rb->body()->getLinearVelocity());
             body->setAngularVelocity(rb->body()->getAngularVelocity());
-            world->addRigidBody(body.get());
+            const btBroadphaseProxy* proxy = rb->body()->getBroadphaseHandle();
+            world->addRigidBody(body.get(), proxy->m_collisionFilterGroup,
+                                proxy->m_collisionFilterMask);
             for (eng::WheelCollider* w : physics.wheels()) {
                 if (w->simulatedBody() != rb) continue;
                 const btVector3 attach = eng::bt::ToBt(w->transform().position());
