@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/RaceDirector.h"
 #include "app/SceneSetup.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
@@ -89,6 +90,8 @@ void BM_HeadlessRaceFrame(benchmark::State& state) {
     state.counters["median_us"] = Median(frames) * 1e6;
     state.counters["p95_us"] = Percentile95(frames) * 1e6;
     state.counters["objects"] = static_cast<double>(world.objectCount());
+    if (auto* director = world.FindObjectOfType<runmat::RaceDirector>())
+        state.counters["cars_left"] = director->carsLeft();
 }
 BENCHMARK(BM_HeadlessRaceFrame)->Unit(benchmark::kMicrosecond)->Iterations(kRaceFrames);
 
@@ -124,6 +127,8 @@ void BM_GLRaceFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["outside_gl_us"] = Median(outside) * 1e6;
     state.counters["draw_calls"] = renderer->drawCalls();
+    if (auto* director = world.FindObjectOfType<runmat::RaceDirector>())
+        state.counters["cars_left"] = director->carsLeft();
 }
 BENCHMARK(BM_GLRaceFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
 
