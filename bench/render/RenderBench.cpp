@@ -90,8 +90,10 @@ void BM_HeadlessRaceFrame(benchmark::State& state) {
     state.counters["median_us"] = Median(frames) * 1e6;
     state.counters["p95_us"] = Percentile95(frames) * 1e6;
     state.counters["objects"] = static_cast<double>(world.objectCount());
+#ifdef RUNMAT_HAS_RACE_SIM
     if (auto* director = world.FindObjectOfType<runmat::RaceDirector>())
         state.counters["cars_left"] = director->carsLeft();
+#endif
 }
 BENCHMARK(BM_HeadlessRaceFrame)->Unit(benchmark::kMicrosecond)->Iterations(kRaceFrames);
 
@@ -127,8 +129,10 @@ void BM_GLRaceFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["outside_gl_us"] = Median(outside) * 1e6;
     state.counters["draw_calls"] = renderer->drawCalls();
+#ifdef RUNMAT_HAS_RACE_SIM
     if (auto* director = world.FindObjectOfType<runmat::RaceDirector>())
         state.counters["cars_left"] = director->carsLeft();
+#endif
 }
 BENCHMARK(BM_GLRaceFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
 
