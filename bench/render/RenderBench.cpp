@@ -29,7 +29,7 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int kRaceFrames = 1200;  // 20 s of the 40 s belt run
+constexpr int kRaceFrames = 2400;  // the 40 s belt run, falls and dolly included
 constexpr std::uint32_t kSeed = 7;
 
 double ThreadCpuSeconds() {
