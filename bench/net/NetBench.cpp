@@ -2,6 +2,17 @@
 // ping-pong of the same bytes, with the same echo peer. UDP keeps 64
 // requests in flight; TCP has one outstanding request; Pump runs in a tight
 // loop, as a frame loop with nothing else to do would.
+//
+// The UDP service sends only when it flushes, every udpRequestIntervalMS,
+// and each flush sends every waiting request once, so it completes at most
+// 64 round trips per flush interval: 64k/s at 1 ms, 6.4k/s at the default
+// 10 ms. With an interval of 0 every Pump resends all 64 requests, and the
+// duplicates crowd out the answers. The bare ping-pong has no such ceiling:
+// it sends the next request the moment an answer arrives.
+//
+// The TCP figures are taken with the I/O threads' poll window at its
+// default and with polling off (every answer then wakes a sleeping I/O
+// thread).
 
 #include <benchmark/benchmark.h>
 #include <sys/socket.h>
@@ -24,6 +35,7 @@
 #include "messages/codec/MessageWriter.h"
 #include "net/rpc/RpcService.h"
 #include "net/rpc/UdpRpcService.h"
+#include "net/transport/IoThreads.h"
 #include "net/transport/NetworkEncoder.h"
 
 namespace runmat::bench {
@@ -149,6 +161,8 @@ void BareTcp(benchmark::State& state) {
 }
 
 void TcpRpc(benchmark::State& state) {
+    const auto window = IoThreads::PollWindow();
+    IoThreads::SetPollWindow(std::chrono::microseconds(state.range(0)));
     EchoServer server;
     RpcServiceConfig rpc;
     rpc.isGatewayRequest = false;
@@ -164,12 +178,25 @@ void TcpRpc(benchmark::State& state) {
             service.Pump();
     }
     ReportRate(state);
+    IoThreads::SetPollWindow(window);
 }
 
 BENCHMARK(BareUdp)->Name("udp/bare_asio_64_in_flight")->UseRealTime();
-BENCHMARK(UdpRpc)->Name("udp/UdpRpcService_64_in_flight")->Arg(0)->Arg(1)->Arg(10)->UseRealTime();
+BENCHMARK(UdpRpc)
+    ->Name("udp/UdpRpcService_64_in_flight")
+    ->ArgName("flush_ms")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(10)
+    ->UseRealTime();
 BENCHMARK(BareTcp)->Name("tcp/bare_asio_one_outstanding")->UseRealTime();
-BENCHMARK(TcpRpc)->Name("tcp/RpcService_one_outstanding")->UseRealTime();
+BENCHMARK(TcpRpc)
+    ->Name("tcp/RpcService_one_outstanding")
+    ->ArgName("poll_us")
+    ->Arg(IoThreads::kDefaultPollWindow.count())
+    ->Arg(0)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace runmat::bench

@@ -66,7 +66,10 @@ void RpcService::Pump(float frameSeconds) {
     // Checked without the lock: a tight Pump loop must not keep the I/O
     // threads waiting for respQueueLock.
     if (!responsesQueued.load(std::memory_order_acquire)) return;
-    std::vector<NetworkResponse> taken;
+    // The two lists trade places, so neither side allocates once both have
+    // grown. A Pump from inside a callback finds the spare taken and uses a
+    // list of its own.
+    std::vector<NetworkResponse> taken = std::move(spareResponses);
     {
         std::lock_guard guard(respQueueLock);
         taken.swap(responses);
@@ -84,6 +87,8 @@ void RpcService::Pump(float frameSeconds) {
             RaiseIfSubscribed(OnServerPushEvent, rpcResponse);
         }
     }
+    taken.clear();
+    spareResponses = std::move(taken);
 }
 
 bool RpcService::HasOutgoingRequest() const {

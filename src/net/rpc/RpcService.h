@@ -118,6 +118,7 @@ class RpcService : public IRpcService, public ConnectionListener {
     std::shared_ptr<IRpcCommand> currentRequest;
     RpcRequestStatus rpcRequestStatus = RpcRequestStatus::NoRequest;
     std::vector<NetworkResponse> responses;
+    std::vector<NetworkResponse> spareResponses;  // main thread only
     // Mirrors of `currentRequest != nullptr` and `!responses.empty()`, written
     // under respQueueLock, read without it.
     std::atomic<bool> outstanding{false};

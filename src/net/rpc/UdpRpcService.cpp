@@ -81,7 +81,8 @@ void UdpRpcService::Pump() {
         lastFlushTime = now;
     }
     if (!responsesQueued.load(std::memory_order_acquire)) return;
-    std::vector<NetworkResponse> taken;
+    // As in RpcService: the lists trade places and keep their capacity.
+    std::vector<NetworkResponse> taken = std::move(spareResponses);
     {
         std::lock_guard guard(respQueueLock);
         taken.swap(responses);
@@ -94,6 +95,8 @@ void UdpRpcService::Pump() {
             OnServerPushEvent.Raise(response.rpcResponse);
         }
     }
+    taken.clear();
+    spareResponses = std::move(taken);
 }
 
 void UdpRpcService::Flush() {

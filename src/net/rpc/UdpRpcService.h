@@ -80,7 +80,8 @@ class UdpRpcService : public DummyConnectionListener {
     std::atomic<std::int64_t> lastCmdLostTime{-1};
     std::mutex respQueueLock;
     std::vector<NetworkResponse> responses;
-    std::atomic<bool> responsesQueued{false};  // !responses.empty(), read without the lock
+    std::vector<NetworkResponse> spareResponses;  // main thread only
+    std::atomic<bool> responsesQueued{false};     // !responses.empty(), read without the lock
 };
 
 }  // namespace runmat

@@ -1,7 +1,12 @@
 #pragma once
 // The process-wide asynchronous-I/O threads on which TCP connects, reads and
-// writes complete. Started on first use and kept for the life of the
-// process, so a completion can never outlive the context that runs it.
+// writes complete, and the run loop that every network I/O thread (these and
+// the UDP receive threads) runs. Started on first use and kept for the life
+// of the process, so a completion can never outlive the context that runs it.
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 
 #include <asio/io_context.hpp>
 
@@ -10,11 +15,27 @@ namespace runmat {
 class IoThreads {
   public:
     static constexpr int kThreadCount = 1;
+    static constexpr std::chrono::microseconds kDefaultPollWindow{200};
 
     static asio::io_context& Context();
 
+    // Runs `context` until it runs out of work or is stopped. After each
+    // completion the thread keeps polling for the poll window before it
+    // sleeps again: an answer that follows a request within the window is
+    // picked up without the cost of waking a sleeping thread, which on a
+    // virtual machine is tens of microseconds. The poll costs at most one
+    // window of CPU time per completion.
+    static void Run(asio::io_context& context);
+
+    // Process-wide; zero turns polling off (every thread sleeps as soon as
+    // it has nothing to run). Takes effect at the next completion.
+    static void SetPollWindow(std::chrono::microseconds window);
+    static std::chrono::microseconds PollWindow();
+
   private:
     IoThreads();
+
+    static std::atomic<std::int64_t> pollWindowUs_;
 };
 
 }  // namespace runmat

@@ -87,7 +87,9 @@ bool NetworkDecoder::DeliverFrames(std::size_t& wanted) {
             return true;
         }
         const auto* body = buffer_.data() + begin_ + headerSize_;
-        Payload payload(body, body + length);
+        // One payload object for every frame: its storage is reused once it
+        // has grown to the usual frame size.
+        payload_.assign(body, body + length);
         begin_ += frameSize;
         if (begin_ == end_) begin_ = end_ = 0;
         auto listener = listener_.lock();
@@ -95,7 +97,7 @@ bool NetworkDecoder::DeliverFrames(std::size_t& wanted) {
             stopped_ = true;
             return false;
         }
-        listener->OnPayLoadReceived(payload);
+        listener->OnPayLoadReceived(payload_);
         if (stopped_) return false;
     }
 }

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "net/transport/Payload.h"
 #include "net/transport/StreamReadListener.h"
 #include "net/transport/TcpStream.h"
 
@@ -43,6 +44,7 @@ class NetworkDecoder : public std::enable_shared_from_this<NetworkDecoder> {
     std::vector<std::uint8_t> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
+    Payload payload_;
 };
 
 }  // namespace runmat

@@ -7,6 +7,7 @@
 #include <asio/error.hpp>
 
 #include "common/logging/LogHub.h"
+#include "net/transport/IoThreads.h"
 
 namespace runmat {
 
@@ -91,25 +92,28 @@ void NetworkUdpConnection::Connect() {
     }
     run = std::thread([this] {
         pthread_setname_np(pthread_self(), "udp receive");
-        receiveContext.run();
+        IoThreads::Run(receiveContext);
     });
 }
 
-// Called with connectionLock held, so Close cannot close the socket under it.
+// Called with connectionLock held (shared or not), so Close cannot close the
+// socket under it.
 void NetworkUdpConnection::ReceiveNext() {
     if (state != NetworkState::Connected) return;
-    sock.async_receive(
-        asio::buffer(inBuffer), [this](const std::error_code& error, std::size_t count) {
-            if (state != NetworkState::Connected) return;
-            if (error) {
-                listener->OnReceiveError(NetworkError(error));
-            } else {
-                lastReceiveMs = NowUnixMs();
-                listener->OnReceived(Payload(inBuffer.begin(), inBuffer.begin() + count));
-            }
-            std::lock_guard guard(connectionLock);
-            ReceiveNext();
-        });
+    sock.async_receive(asio::buffer(inBuffer),
+                       [this](const std::error_code& error, std::size_t count) {
+                           if (state != NetworkState::Connected) return;
+                           if (error) {
+                               listener->OnReceiveError(NetworkError(error));
+                           } else {
+                               lastReceiveMs = NowUnixMs();
+                               // Reused for every datagram; listeners copy what they keep.
+                               received.assign(inBuffer.begin(), inBuffer.begin() + count);
+                               listener->OnReceived(received);
+                           }
+                           std::shared_lock guard(connectionLock);
+                           ReceiveNext();
+                       });
 }
 
 void NetworkUdpConnection::Send(const Payload& payload) {
@@ -117,7 +121,7 @@ void NetworkUdpConnection::Send(const Payload& payload) {
     std::error_code error;
     std::size_t sent = 0;
     {
-        std::lock_guard guard(connectionLock);
+        std::shared_lock guard(connectionLock);
         if (!sock.is_open()) return;
         sent = sock.send(asio::buffer(payload), 0, error);
     }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <thread>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "net/transport/ConnectionListener.h"
 #include "net/transport/NetworkConfig.h"
 #include "net/transport/NetworkConnection.h"
+#include "net/transport/Payload.h"
 
 namespace runmat {
 
@@ -46,7 +48,10 @@ class NetworkUdpConnection : public NetworkConnection {
     void StopReceiveThread();
 
     std::atomic<NetworkState> state{NetworkState::NotConnected};
-    std::mutex connectionLock;  // guards sock between senders and Close
+    // Guards sock: sending and re-arming the receive share it, so a flush of
+    // many datagrams never makes the receive thread sleep on the lock;
+    // Connect and Close take it alone.
+    std::shared_mutex connectionLock;
     NetworkConfig config;
     std::shared_ptr<ConnectionListener> listener;
     asio::io_context receiveContext;
@@ -54,6 +59,7 @@ class NetworkUdpConnection : public NetworkConnection {
     asio::ip::udp::socket sock;
     std::optional<asio::ip::udp::endpoint> endPoint;
     std::vector<std::uint8_t> inBuffer;
+    Payload received;  // receive thread only
     std::atomic<std::int64_t> lastReceiveMs{0};
     bool disconnectReported = false;
 };
