@@ -55,12 +55,16 @@ void UdpRpcService::SendSingletonRpc(IRpc& rpc) {
 }
 
 void UdpRpcService::SendRequest(IRpc& rpc, std::int32_t id) {
+    network->Send(EncodeRequest(rpc, id));
+}
+
+Bytes UdpRpcService::EncodeRequest(IRpc& rpc, std::int32_t id) {
     rpc.PrepareRpcRequest();
     RpcRequest& request = rpc.GetRpcRequest();
     request.id = id;
     request.requestType = rpc.RpcType();
     request.authenticationTicket.reset();
-    network->Send(MessageWriter::ToBytes(request));
+    return MessageWriter::ToBytes(request);
 }
 
 void UdpRpcService::Clear() {
@@ -109,6 +113,8 @@ void UdpRpcService::Flush() {
             copied.push_back(waiting);
     }
     std::vector<std::int32_t> timedOut;
+    std::vector<Payload> datagrams;
+    datagrams.reserve(copied.size());
     for (WaitingCommand& waiting : copied) {
         if (now - waiting.sendingTime > rpcServiceConfig.udpTimeoutMS) {
             std::int64_t expected = -1;
@@ -121,8 +127,10 @@ void UdpRpcService::Flush() {
                 timedOut.push_back(waiting.reqId);
             }
         }
-        SendRequest(*waiting.cmd, waiting.reqId);
+        datagrams.push_back(EncodeRequest(*waiting.cmd, waiting.reqId));
     }
+    // All in one go: one datagram per request, in the table's order.
+    network->SendAll(datagrams);
     if (timedOut.empty()) return;
     std::lock_guard guard(waitingCommandsLock);
     for (std::int32_t id : timedOut)

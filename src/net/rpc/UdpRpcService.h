@@ -64,6 +64,8 @@ class UdpRpcService : public DummyConnectionListener {
   private:
     void Flush();
     void SendRequest(IRpc& rpc, std::int32_t id);
+    // Prepares the request, numbers it `id` and encodes it for a datagram.
+    static Bytes EncodeRequest(IRpc& rpc, std::int32_t id);
     std::int64_t NowMs() const;
     // Finer than NowMs, so a zero flush interval means every Pump.
     std::int64_t NowUs() const;

@@ -1,7 +1,10 @@
 #include "net/transport/NetworkUdpConnection.h"
 
 #include <pthread.h>
+#include <sys/socket.h>
+#include <sys/uio.h>
 
+#include <cerrno>
 #include <string>
 
 #include <asio/error.hpp>
@@ -116,21 +119,79 @@ void NetworkUdpConnection::ReceiveNext() {
                        });
 }
 
+bool NetworkUdpConnection::Sendable(const Payload& payload) const {
+    return payload.size() <= static_cast<std::size_t>(std::max(config.maxUdpDatagramSize, 0));
+}
+
 void NetworkUdpConnection::Send(const Payload& payload) {
-    if (payload.size() > static_cast<std::size_t>(std::max(config.maxUdpDatagramSize, 0))) return;
-    std::error_code error;
-    std::size_t sent = 0;
+    if (!Sendable(payload)) return;
+    SendResult result;
     {
         std::shared_lock guard(connectionLock);
         if (!sock.is_open()) return;
-        sent = sock.send(asio::buffer(payload), 0, error);
+        result.sent = sock.send(asio::buffer(payload), 0, result.error);
     }
-    if (error) {
-        listener->OnSendError(payload, NetworkError(error));
-    } else if (sent < payload.size()) {
-        listener->OnSendError(payload,
-                              NetworkError("expect to send " + std::to_string(payload.size()) +
-                                           " bytes but actually sent " + std::to_string(sent)));
+    ReportSent(payload, result);
+}
+
+void NetworkUdpConnection::SendAll(const std::vector<Payload>& payloads) {
+    std::vector<const Payload*> batch;
+    batch.reserve(payloads.size());
+    for (const Payload& payload : payloads) {
+        if (Sendable(payload)) batch.push_back(&payload);
+    }
+    if (batch.empty()) return;
+    std::vector<SendResult> results(batch.size());
+    {
+        std::shared_lock guard(connectionLock);
+        if (!sock.is_open()) return;
+        SendLocked(batch, results);
+    }
+    for (std::size_t i = 0; i < batch.size(); ++i)
+        ReportSent(*batch[i], results[i]);
+}
+
+void NetworkUdpConnection::SendLocked(const std::vector<const Payload*>& payloads,
+                                      std::vector<SendResult>& results) {
+#if defined(__linux__)
+    // The socket is connected, so the messages need no address.
+    std::vector<iovec> parts(payloads.size());
+    std::vector<mmsghdr> messages(payloads.size());
+    for (std::size_t i = 0; i < payloads.size(); ++i) {
+        parts[i].iov_base = const_cast<std::uint8_t*>(payloads[i]->data());
+        parts[i].iov_len = payloads[i]->size();
+        messages[i] = {};
+        messages[i].msg_hdr.msg_iov = &parts[i];
+        messages[i].msg_hdr.msg_iovlen = 1;
+    }
+    std::size_t next = 0;
+    while (next < messages.size()) {
+        const int count = ::sendmmsg(sock.native_handle(), messages.data() + next,
+                                     static_cast<unsigned>(messages.size() - next), 0);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) {
+            // The datagram at `next` failed; the ones after it are still tried.
+            results[next].error =
+                std::error_code(count < 0 ? errno : EAGAIN, std::system_category());
+            ++next;
+            continue;
+        }
+        for (int i = 0; i < count; ++i, ++next)
+            results[next].sent = messages[next].msg_len;
+    }
+#else
+    for (std::size_t i = 0; i < payloads.size(); ++i)
+        results[i].sent = sock.send(asio::buffer(*payloads[i]), 0, results[i].error);
+#endif
+}
+
+void NetworkUdpConnection::ReportSent(const Payload& payload, const SendResult& result) {
+    if (result.error) {
+        listener->OnSendError(payload, NetworkError(result.error));
+    } else if (result.sent < payload.size()) {
+        listener->OnSendError(
+            payload, NetworkError("expect to send " + std::to_string(payload.size()) +
+                                  " bytes but actually sent " + std::to_string(result.sent)));
     }
 }
 

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -36,6 +37,11 @@ class NetworkUdpConnection : public NetworkConnection {
     void Close() override;
     // Payloads longer than maxUdpDatagramSize are dropped without a report.
     void Send(const Payload& payload) override;
+    // Sends each payload as one datagram, in order, as Send would one by one
+    // (same drops, same error reports), but hands them to the system in as
+    // few calls as it allows: a flush of many requests then costs one system
+    // call and wakes the peer once instead of once per datagram.
+    void SendAll(const std::vector<Payload>& payloads);
 
     // When the last datagram arrived; the epoch when none has.
     std::chrono::system_clock::time_point LastReceiveTime() const;
@@ -43,6 +49,15 @@ class NetworkUdpConnection : public NetworkConnection {
     std::optional<asio::ip::udp::endpoint> EndPoint() const { return endPoint; }
 
   private:
+    struct SendResult {
+        std::size_t sent = 0;
+        std::error_code error;
+    };
+
+    bool Sendable(const Payload& payload) const;
+    // One result per payload; called with connectionLock held and the socket open.
+    void SendLocked(const std::vector<const Payload*>& payloads, std::vector<SendResult>& results);
+    void ReportSent(const Payload& payload, const SendResult& result);
     void Resolve();
     void ReceiveNext();
     void StopReceiveThread();

@@ -135,6 +135,36 @@ TEST_F(RpcServiceFixture, RoutesErrorsPushesAndStrayAnswers) {
     EXPECT_EQ(pushes[1].id, 101);
 }
 
+TEST_F(RpcServiceFixture, DeliversEachQueuedAnswerOnceWhenAPushHandlerPumpsAgain) {
+    server.SetFrameHandler([](const Payload& frame) {
+        const RpcRequest request = GatewayFrames::DecodeRequest(frame);
+        std::vector<Payload> replies;
+        for (std::int32_t code = 1; code <= 3; ++code) {
+            RpcResponse push;
+            push.serverPush = true;
+            push.id = code;
+            replies.push_back(GatewayFrames::Gateway(push));
+        }
+        replies.push_back(GatewayFrames::Gateway(GatewayFrames::AnswerTo(request)));
+        return replies;
+    });
+    auto service = Connected();
+    std::vector<std::int32_t> pushes;
+    auto pushConnection = service->OnServerPushEvent.Connect([&](const RpcResponse& r) {
+        pushes.push_back(r.id);
+        service->Pump(0.0f);  // whatever has arrived meanwhile is delivered here, in order
+    });
+    auto command = std::make_shared<TestCommand>();
+    ASSERT_TRUE(service->SendRpcRequest(command));
+    ASSERT_TRUE(PumpFor(*service, [&] { return !command->answers.empty(); }));
+    EXPECT_EQ(pushes, (std::vector<std::int32_t>{1, 2, 3}));
+    EXPECT_EQ(command->answers.size(), 1u);
+    for (int i = 0; i < 3; ++i)
+        service->Pump(0.0f);
+    EXPECT_EQ(pushes.size(), 3u);
+    EXPECT_EQ(command->answers.size(), 1u);
+}
+
 TEST_F(RpcServiceFixture, ReportsGatewayNoticesWithoutProcessingTheirPayload) {
     auto service = Connected();
     std::atomic<int> maintenance{0};
