@@ -293,12 +293,16 @@ void RpcService::RpcPath(const Bytes& payload) {
         queued.requested = request.id == queued.rpcResponse.id &&
                            request.requestType == queued.rpcResponse.requestType;
     }
-    if (queued.requested && !queued.rpcResponse.serverPush) {
+    const bool answered = queued.requested && !queued.rpcResponse.serverPush;
+    responses.push_back(std::move(queued));
+    // Flagged before the request clears: whoever sees no outstanding request
+    // (HasOutgoingRequest reads without the lock) finds its answer in the
+    // very next Pump.
+    responsesQueued = true;
+    if (answered) {
         SetCurrentLocked(nullptr);
         rpcRequestStatus = RpcRequestStatus::Responded;
     }
-    responses.push_back(std::move(queued));
-    responsesQueued = true;
 }
 
 void RpcService::OnSendError(const Payload&, const NetworkError& e) {

@@ -53,6 +53,29 @@ TEST_F(UdpFixture, DropsPayloadsAboveTheDatagramLimitWithoutAReport) {
     EXPECT_EQ(listener->Count("send-error"), 0u);
 }
 
+TEST_F(UdpFixture, SendsABatchAsOneDatagramEachInOrderAndReportsOnlyTheOneRefused) {
+    NetworkConfig config = LoopbackConfig(server.Port());
+    config.maxUdpDatagramSize = 70000;
+    NetworkUdpConnection udp(config, listener);
+    udp.Connect();
+    // Too long for any IPv4 datagram: the system refuses it, the rest still go.
+    const Payload refused(66000, 7);
+    udp.SendAll({{1}, refused, {}, {2, 3}, Payload(70001, 9)});
+    ASSERT_TRUE(server.WaitForDatagrams(3));
+    ASSERT_TRUE(listener->WaitFor("received", 3));
+    EXPECT_EQ(server.Datagrams(), (std::vector<Payload>{{1}, {}, {2, 3}}));
+    ASSERT_EQ(listener->Count("send-error"), 1u);
+    for (const auto& event : listener->Events()) {
+        if (event.kind == "send-error") {
+            EXPECT_EQ(event.payload, refused);
+        }
+    }
+
+    udp.Close();
+    udp.SendAll({{4}});  // no socket any more: dropped
+    EXPECT_EQ(listener->Count("send-error"), 1u);
+}
+
 TEST_F(UdpFixture, CloseReportsDisconnectedAndStopsReceiving) {
     NetworkUdpConnection udp(LoopbackConfig(server.Port()), listener);
     udp.Connect();
