@@ -1,33 +1,90 @@
 #include "net/transport/IoThreads.h"
 
+#include <openssl/ssl.h>
+
 #include <algorithm>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
 #include <thread>
 
+#include <asio/error.hpp>
 #include <asio/executor_work_guard.hpp>
+#include <asio/post.hpp>
+#include <asio/ssl/error.hpp>
 
 namespace runmat {
 
 namespace {
 
-struct SharedIo {
-    asio::io_context context;
-    asio::executor_work_guard<asio::io_context::executor_type> work{context.get_executor()};
+thread_local bool onSharedIoThread = false;
+constexpr std::chrono::milliseconds kExitWait{5000};
 
+class SharedIo {
+  public:
     SharedIo() {
+        // A completion may still run while the process exits. Whatever it can
+        // touch is set up here, before the exit hook is registered, and so is
+        // torn down only after the hook has parked the threads.
+        (void)asio::error::get_netdb_category();
+        (void)asio::error::get_addrinfo_category();
+        (void)asio::error::get_misc_category();
+        (void)asio::error::get_ssl_category();
+        (void)asio::ssl::error::get_stream_category();
+        OPENSSL_init_ssl(0, nullptr);
         for (int i = 0; i < IoThreads::kThreadCount; ++i) {
-            std::thread([this] { IoThreads::Run(context); }).detach();
+            std::thread([this] {
+                onSharedIoThread = true;
+                IoThreads::Run(context);
+            }).detach();
         }
     }
+
+    // Run at exit: no completion may race the destruction of statics. Each
+    // thread finishes what is queued ahead and then parks for good; it does
+    // not end, so what it owns stays where the leak checker expects it.
+    void StopForExit() {
+        // exit() called from a completion: that thread cannot wait for itself.
+        if (onSharedIoThread) return;
+        std::unique_lock guard(lock_);
+        for (int i = 0; i < IoThreads::kThreadCount; ++i) {
+            asio::post(context, [this] {
+                std::unique_lock parkGuard(lock_);
+                ++parked_;
+                idle_.notify_all();
+                idle_.wait(parkGuard, [] { return false; });
+            });
+        }
+        // Bounded, so a completion that never returns cannot hang the exit;
+        // loading the trust store for a TLS connection can take a while.
+        idle_.wait_for(guard, kExitWait, [this] { return parked_ == IoThreads::kThreadCount; });
+    }
+
+    asio::io_context context;
+
+  private:
+    asio::executor_work_guard<asio::io_context::executor_type> work_{context.get_executor()};
+    std::mutex lock_;
+    std::condition_variable idle_;
+    int parked_ = 0;
 };
+
+SharedIo& Shared() {
+    // Deliberately never destroyed: detached I/O threads run it until exit.
+    static SharedIo* const shared = [] {
+        auto* io = new SharedIo();
+        std::atexit([] { Shared().StopForExit(); });
+        return io;
+    }();
+    return *shared;
+}
 
 }  // namespace
 
 std::atomic<std::int64_t> IoThreads::pollWindowUs_{kDefaultPollWindow.count()};
 
 asio::io_context& IoThreads::Context() {
-    // Deliberately never destroyed: detached I/O threads run it until exit.
-    static SharedIo* const shared = new SharedIo();
-    return shared->context;
+    return Shared().context;
 }
 
 void IoThreads::SetPollWindow(std::chrono::microseconds window) {

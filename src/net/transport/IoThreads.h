@@ -2,7 +2,8 @@
 // The process-wide asynchronous-I/O threads on which TCP connects, reads and
 // writes complete, and the run loop that every network I/O thread (these and
 // the UDP receive threads) runs. Started on first use and kept for the life
-// of the process, so a completion can never outlive the context that runs it.
+// of the process, so a completion can never outlive the context that runs it;
+// parked at exit before the statics a completion may touch are destroyed.
 
 #include <atomic>
 #include <chrono>
