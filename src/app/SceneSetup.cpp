@@ -23,8 +23,10 @@
 
 #include "RaceSim.h"
 #include "app/RaceDirector.h"
+#include "app/RaceSoundPlayer.h"
 #include "content/RaceScene.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/render/Texture.h"
 #include "messages/codec/MessageReader.h"
 #include "messages/config/GameConfig.h"
@@ -88,13 +90,25 @@ void PutOnDefaultTrack(eng::World& world, const GameConfig& config, Runmat& belt
     eng::Log::Warning("the default track " + name + " is not among the configured tracks");
 }
 
-// The clips the game controller hands the race objects.
-void FillRaceSounds(eng::World& world) {
+// The clips the game controller hands the race objects, and what they play
+// through (on the director's object, so it goes with the scene).
+void FillRaceSounds(eng::World& world, eng::SceneObject& owner) {
+    auto clip = [&world](const char* name) {
+        return world.resources().Load<eng::AudioClip>(std::string("Audio/") + name);
+    };
+    auto add = [](std::vector<ClipRef>& list, ClipRef c) {
+        if (c) list.push_back(std::move(c));
+    };
     RaceSounds& sounds = RaceContext::sounds();
-    sounds.engineSounds.clear();
-    if (auto loop = world.resources().Load<eng::AudioClip>("Audio/EngineLoop"))
-        sounds.engineSounds.push_back(std::move(loop));
-    sounds.engineRevSound = world.resources().Load<eng::AudioClip>("Audio/EngineRev");
+    sounds = RaceSounds{};
+    add(sounds.engineSounds, clip("EngineLoop"));
+    add(sounds.hitSounds, clip("Hit"));
+    add(sounds.crashSounds, clip("Crash"));
+    sounds.engineRevSound = clip("EngineRev");
+    auto* player = owner.AddComponent<RaceSoundPlayer>();
+    if (auto mixer = world.resources().Load<eng::AudioMixer>("Audio/Mixer"))
+        player->sounds = mixer->FindGroup("Sounds");
+    RaceContext::SetAudio(player);
 }
 
 // The race the window shows until the game flow drives it: the shipped
@@ -115,9 +129,10 @@ bool StartRace(eng::World& world, std::uint32_t seed) {
     auto* scene = world.FindObjectOfType<content::RaceSceneRefs>();
     if (!scene || !scene->runmat) throw std::runtime_error("the race scene has no belt");
     PutOnDefaultTrack(world, config, *scene->runmat);
-    FillRaceSounds(world);
+    eng::SceneObject* race = world.CreateObject("RaceDirector");
+    FillRaceSounds(world, *race);
     ReleaseIfHeld<tool::RaceSim>(world);
-    auto* director = world.CreateObject("RaceDirector")->AddComponent<RaceDirector>();
+    auto* director = race->AddComponent<RaceDirector>();
     director->Begin({scene->runmat, scene->endOfRunmatTrigger, scene->cameraTargetUpdater,
                      scene->runmatCamDollyUpdater},
                     world.FindObjectsOfType<Car>());

@@ -146,6 +146,32 @@ const std::map<std::string, std::function<std::shared_ptr<eng::AudioClip>()>>& F
              });
          }},
         {"EngineLoop", EngineLoop},
+        {"Hit",
+         [] {
+             // Two bodies knocking: a low thump under a short click.
+             auto noise = std::make_shared<Noise>();
+             return Synth("Hit", 0.3f, [noise](float t) {
+                 const float thump =
+                     std::sin(kTau * (95.0f - 60.0f * t) * t) * Envelope(t, 0.002f, 0.07f);
+                 const float click = (*noise)() * Envelope(t, 0.0005f, 0.008f);
+                 return 0.6f * thump + 0.35f * click;
+             });
+         }},
+        {"Crash",
+         [] {
+             // A car landing off the belt: a burst of noise and metal ringing.
+             auto noise = std::make_shared<Noise>();
+             auto low = std::make_shared<float>(0.0f);
+             return Synth("Crash", 1.0f, [noise, low](float t) {
+                 *low += 0.3f * ((*noise)() - *low);
+                 const float burst = *low * Envelope(t, 0.003f, 0.18f);
+                 const float ring =
+                     (std::sin(kTau * 523.0f * t) + 0.7f * std::sin(kTau * 787.0f * t) +
+                      0.5f * std::sin(kTau * 1231.0f * t)) *
+                     Envelope(t, 0.002f, 0.35f);
+                 return 1.1f * burst + 0.12f * ring;
+             });
+         }},
         {"EngineRev", EngineRev},
         {"CountdownGo",
          [] {

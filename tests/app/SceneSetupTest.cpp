@@ -6,9 +6,11 @@
 
 #include "app/BeltSpeedLabel.h"
 #include "app/RaceDirector.h"
+#include "app/RaceSoundPlayer.h"
 #include "content/CarEngineAudio.h"
 #include "content/RaceScene.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/SceneObject.h"
@@ -88,6 +90,26 @@ TEST_F(SceneSetupTest, CameraFramesEveryRacingCarAndEveryEngineRuns) {
         EXPECT_EQ(engine->source->clip()->name(), "EngineLoop");
     }
     EXPECT_GT(world.FindObjectOfType<RaceDirector>()->carsLeft(), 1);
+}
+
+TEST_F(SceneSetupTest, RaceSoundsPlayThroughTheSoundsGroupUntilTheSceneGoes) {
+    auto* player = dynamic_cast<RaceSoundPlayer*>(RaceContext::audio());
+    ASSERT_NE(player, nullptr);
+    auto mixer = world.resources().Load<eng::AudioMixer>("Audio/Mixer");
+    EXPECT_EQ(player->sounds, mixer->FindGroup("Sounds"));
+    ASSERT_FALSE(RaceContext::sounds().hitSounds.empty());
+    ASSERT_FALSE(RaceContext::sounds().crashSounds.empty());
+    Run(0.3);  // every car revs its engine within 0.2 s of the start
+    int revs = 0;
+    for (eng::AudioSource* s : world.FindObjectsOfType<eng::AudioSource>()) {
+        if (!s->clip() || s->clip()->name() != "EngineRev") continue;
+        ++revs;
+        EXPECT_EQ(s->outputAudioMixerGroup, player->sounds);
+    }
+    EXPECT_EQ(revs, 12);
+    world.Destroy(&player->gameObject());
+    Run(1.0 / 60.0);
+    EXPECT_EQ(RaceContext::audio(), nullptr);
 }
 
 }  // namespace

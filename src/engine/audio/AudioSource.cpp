@@ -150,13 +150,15 @@ void AudioSource::OnDestroy() {
 }
 
 AudioSource* AudioSource::PlayClipAtPoint(World& world, std::shared_ptr<AudioClip> clip,
-                                          Vec3 position, float volume) {
+                                          Vec3 position, float volume,
+                                          std::shared_ptr<AudioMixerGroup> group) {
     SceneObject* o = world.CreateObject("One shot audio");
     o->transform().SetPosition(position);
     auto* s = o->AddComponent<AudioSource>();
     s->playOnAwake = false;
     s->spatialBlend = 1.0f;
     s->SetVolume(volume);
+    s->outputAudioMixerGroup = std::move(group);
     s->SetClip(std::move(clip));
     s->destroyWhenDone = true;
     AudioSystem::Get(world).AddSource(s);

@@ -51,10 +51,11 @@ class AudioSource : public Behaviour {
     // The gain the backend gets: volume x mixer group gain (0 when muted).
     float EffectiveGain() const;
 
-    // A temporary object at `position` that plays the clip once and removes
-    // itself when it ends.
+    // A temporary object at `position` that plays the clip once (through
+    // `group` when given) and removes itself when it ends.
     static AudioSource* PlayClipAtPoint(World& world, std::shared_ptr<AudioClip> clip,
-                                        Vec3 position, float volume = 1.0f);
+                                        Vec3 position, float volume = 1.0f,
+                                        std::shared_ptr<AudioMixerGroup> group = {});
 
     void Advance(float dt);
     bool destroyWhenDone = false;
