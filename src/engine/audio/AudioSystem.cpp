@@ -12,6 +12,9 @@ namespace eng {
 AudioSystem::AudioSystem(World& world, std::unique_ptr<AudioBackend> backend)
     : world_(world), backend_(std::move(backend)) {
     if (!backend_) backend_ = std::make_unique<NullAudioBackend>();
+    // Listeners enabled before there was a system to tell.
+    for (AudioListener* l : world_.FindObjectsOfType<AudioListener>())
+        AddListener(l);
 }
 
 AudioSystem& AudioSystem::Get(World& world) {
@@ -65,10 +68,26 @@ void AudioSystem::Animate(float dt) {
             world_.Destroy(&s->gameObject());
     }
     std::erase_if(sources_, [](const Ref<AudioSource>& s) { return !s; });
-    if (auto* listener = world_.FindObjectOfType<AudioListener>()) {
+    if (AudioListener* listener = CurrentListener()) {
         Transform& t = listener->transform();
         backend_->SetListener(t.position(), t.forward(), t.up());
     }
+}
+
+void AudioSystem::AddListener(AudioListener* listener) {
+    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+        listeners_.emplace_back(listener);
+}
+
+void AudioSystem::RemoveListener(AudioListener* listener) {
+    std::erase_if(listeners_,
+                  [&](const Ref<AudioListener>& l) { return !l || l.get() == listener; });
+}
+
+AudioListener* AudioSystem::CurrentListener() {
+    for (const Ref<AudioListener>& l : listeners_)
+        if (l && l->isActiveAndEnabled()) return l.get();
+    return nullptr;
 }
 
 }  // namespace eng

@@ -13,6 +13,7 @@
 
 namespace eng {
 
+class AudioListener;
 class AudioSource;
 class World;
 
@@ -35,13 +36,20 @@ class AudioSystem : public WorldSystem {
     bool paused() const { return paused_; }
     void AddSource(AudioSource* source);
     void RemoveSource(AudioSource* source);
+    // The listeners in the order they were enabled; the first one still
+    // active and enabled is heard from.
+    void AddListener(AudioListener* listener);
+    void RemoveListener(AudioListener* listener);
 
     void Animate(float deltaTime) override;
 
   private:
     World& world_;
     std::unique_ptr<AudioBackend> backend_;
+    AudioListener* CurrentListener();
+
     std::vector<Ref<AudioSource>> sources_;
+    std::vector<Ref<AudioListener>> listeners_;
     bool paused_ = false;
     static inline AudioBackendKind defaultKind_ = AudioBackendKind::Auto;
 };
