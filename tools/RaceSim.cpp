@@ -7,6 +7,7 @@
 
 #include "content/Content.h"
 #include "content/RaceScene.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -122,6 +123,9 @@ void Watch(eng::World& world, RaceState& s) {
 }  // namespace
 
 RaceSim::RaceSim(const GameConfig& config) : config_(config) {
+    // Headless: the engine loops play into the null backend, as in the
+    // headless game, rather than opening a device for every race.
+    eng::AudioSystem::SetDefaultBackend(eng::AudioBackendKind::Null);
     if (!config.root || !config.root->carConfig)
         throw std::runtime_error("the configuration has no carConfig");
     for (const auto& [id, preset] : config.carPresets) {
