@@ -1,6 +1,8 @@
 // Writes, reads and sizes the elements of one repeated or map-like field through its
-// FieldMeta. Called by MessageBase for every repeated field; every field in this system is
-// unpacked, the packed form is here for completeness of the encoding.
+// FieldMeta, over the coded streams: the generic path for code that holds only a descriptor.
+// MessageBase takes the same encoding through the element codecs' statics instead (no virtual
+// call per element). Every field in this system is unpacked; the packed form is here for
+// completeness of the encoding.
 #pragma once
 
 #include <google/protobuf/io/coded_stream.h>

@@ -39,7 +39,8 @@ class Message {
     // message must not change in between. Lets one sizing pass serve a whole encoding.
     virtual void WriteWithCachedSizes(CodedOutputStream& output) const = 0;
     // WriteWithCachedSizes into `target`, which must have room for the size the last
-    // CalculateSize returned; returns the position just past the last byte written.
+    // CalculateSize returned; returns the position just past the last byte written. Nothing
+    // checks the room: a message changed since its CalculateSize may write past it.
     virtual std::uint8_t* WriteWithCachedSizesToArray(std::uint8_t* target) const = 0;
     virtual std::unique_ptr<Message> CloneMessage() const = 0;
     // Value equality; false for a message of another class.

@@ -269,8 +269,15 @@ struct RepeatedField {
         auto& list = o.*Member;
         const std::uint32_t tag = meta.MakeTag();
         do {
-            if constexpr (detail::kIsMessage<Value>) {
-                Codec::ReadInto(in, list.emplace_back());
+            if constexpr (requires(Value & v) { Codec::ReadInto(in, v); }) {
+                // Strings and messages are read in their final place; one that fails to read
+                // is not kept.
+                try {
+                    Codec::ReadInto(in, list.emplace_back());
+                } catch (...) {
+                    list.pop_back();
+                    throw;
+                }
             } else {
                 list.push_back(Codec::Read(in));
             }
