@@ -111,6 +111,10 @@ void WithContext(std::string_view name, Fn&& fn) {
     }
 }
 
+// Room made for a list or map when the first run of its field arrives: most lists in these
+// messages are short, and this saves the first few regrowths of every one of them.
+inline constexpr std::size_t kFirstRunCapacity = 8;
+
 // The size of the elements of one unpacked field, each with its tag.
 template <class Codec, class Range>
 std::size_t UnpackedSize(std::uint32_t tag, const Range& elements) {
@@ -267,6 +271,7 @@ struct RepeatedField {
     // Reads the run of elements with this field's tag.
     void Read(Owner& o, CodedInputStream& in) const {
         auto& list = o.*Member;
+        if (list.capacity() < detail::kFirstRunCapacity) list.reserve(detail::kFirstRunCapacity);
         const std::uint32_t tag = meta.MakeTag();
         do {
             if constexpr (requires(Value & v) { Codec::ReadInto(in, v); }) {
@@ -372,6 +377,7 @@ struct MapField {
     // Reads the run of entries straight into the map, each parsed in its final place.
     void Read(Owner& o, CodedInputStream& in) const {
         auto& map = o.*Member;
+        if (map.empty()) map.reserve(detail::kFirstRunCapacity);
         const std::uint32_t tag = meta.MakeTag();
         do {
             Value& v = map.AppendPending();
