@@ -3,11 +3,14 @@
 // over a UI button, so the click travels the whole way: X server, SDL, the
 // event pump, the UI event system, the button, and back to the screen.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
@@ -28,15 +31,35 @@
 namespace eng {
 namespace {
 
-// Starts Xvfb on a free display and stops it again.
+// Starts Xvfb on a free display and stops it again. The server gets no
+// handle on the test's output (a server left behind by a crashed test would
+// otherwise keep the test runner waiting for the end of that output) and
+// dies with the test process.
 class XvfbServer {
   public:
     XvfbServer() {
+        for (int attempt = 0; attempt < 3 && display_.empty(); ++attempt)
+            Start();
+    }
+    ~XvfbServer() { Stop(); }
+    const std::string& display() const { return display_; }
+
+  private:
+    void Start() {
         int fds[2];
         if (pipe(fds) != 0) return;
+        const pid_t parent = getpid();
         pid_ = fork();
         if (pid_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent) _exit(127);
             close(fds[0]);
+            const int devNull = open("/dev/null", O_RDWR);
+            if (devNull >= 0) {
+                dup2(devNull, STDIN_FILENO);
+                dup2(devNull, STDOUT_FILENO);
+                dup2(devNull, STDERR_FILENO);
+            }
             const std::string fd = std::to_string(fds[1]);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x1000x24",
                    "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
@@ -44,18 +67,24 @@ class XvfbServer {
         }
         close(fds[1]);
         char buffer[16] = {};
-        const ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
+        ssize_t n = -1;
+        do {
+            n = read(fds[0], buffer, sizeof buffer - 1);
+        } while (n < 0 && errno == EINTR);
         close(fds[0]);
-        if (n > 0) display_ = ":" + std::string(buffer, buffer + n - (buffer[n - 1] == '\n'));
+        if (n > 0) {
+            display_ = ":" + std::string(buffer, buffer + n - (buffer[n - 1] == '\n'));
+            return;
+        }
+        Stop();
     }
-    ~XvfbServer() {
+    void Stop() {
         if (pid_ <= 0) return;
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
+        pid_ = -1;
     }
-    const std::string& display() const { return display_; }
 
-  private:
     pid_t pid_ = -1;
     std::string display_;
 };
