@@ -3,8 +3,13 @@
 # Sanitizer builds use their own configuration: -O1 is what the sanitizers
 # are tuned for and compiles about twice as fast as -O2; -g1 keeps line
 # numbers in reports without full debug info.
-set(CMAKE_CXX_FLAGS_SANITIZE "-O1 -g1 -DNDEBUG" CACHE STRING "Flags of the Sanitize configuration")
-set(CMAKE_C_FLAGS_SANITIZE "-O1 -g1 -DNDEBUG" CACHE STRING "Flags of the Sanitize configuration")
+# project() has already made these cache entries, empty, for a build type it
+# does not know, so a plain cached set() would leave the build at -O0.
+foreach(lang CXX C)
+  if(NOT CMAKE_${lang}_FLAGS_SANITIZE)
+    set(CMAKE_${lang}_FLAGS_SANITIZE "-O1 -g1 -DNDEBUG" CACHE STRING "Flags of the Sanitize configuration" FORCE)
+  endif()
+endforeach()
 set(CMAKE_EXE_LINKER_FLAGS_SANITIZE "" CACHE STRING "")
 set(CMAKE_SHARED_LINKER_FLAGS_SANITIZE "" CACHE STRING "")
 

@@ -1,5 +1,7 @@
 #include "support/net/GatewayFrames.h"
 
+#include <utility>
+
 #include "common/compression/Compression.h"
 #include "messages/codec/MessageReader.h"
 #include "messages/codec/MessageWriter.h"
@@ -54,8 +56,10 @@ Payload GatewayFrames::Status(GatewayStatus status, std::optional<RpcResponse> p
         header.redirectPort = 9100;
     }
     if (status == GatewayStatus::GW_FORCED_UPGRADE_REQUIRED) {
-        header.newversion.emplace().latestVersion = "9.9";
-        header.newversion->forcedUpgrade = true;
+        VersionInfoTO version;
+        version.latestVersion = "9.9";
+        version.forcedUpgrade = true;
+        header.newversion = std::move(version);
     }
     if (payload) message.rpcPayload = MessageWriter::ToBytes(*payload);
     return MessageWriter::ToBytes(message);
