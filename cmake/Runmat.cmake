@@ -1,13 +1,14 @@
 # Project-wide helpers: warnings, sanitizers, and the test/bench target shapes.
 
-# Sanitizer builds use their own configuration: -O1 is what the sanitizers
-# are tuned for and compiles about twice as fast as -O2; -g1 keeps line
-# numbers in reports without full debug info.
+# Sanitizer builds use their own configuration, unoptimised: the test run is
+# bound by compiling, and -O0 compiles the tree in about half the CPU time of
+# -O1 while the tests take seconds either way. -g1 keeps line numbers in
+# reports without full debug info; assertions stay on.
 # project() has already made these cache entries, empty, for a build type it
-# does not know, so a plain cached set() would leave the build at -O0.
+# does not know, so a plain cached set() would not take.
 foreach(lang CXX C)
   if(NOT CMAKE_${lang}_FLAGS_SANITIZE)
-    set(CMAKE_${lang}_FLAGS_SANITIZE "-O1 -g1 -DNDEBUG" CACHE STRING "Flags of the Sanitize configuration" FORCE)
+    set(CMAKE_${lang}_FLAGS_SANITIZE "-O0 -g1" CACHE STRING "Flags of the Sanitize configuration" FORCE)
   endif()
 endforeach()
 set(CMAKE_EXE_LINKER_FLAGS_SANITIZE "" CACHE STRING "")
