@@ -74,9 +74,22 @@ class XvfbServer {
         close(fds[0]);
         if (n > 0) {
             display_ = ":" + std::string(buffer, buffer + n - (buffer[n - 1] == '\n'));
-            return;
+            if (AcceptsClients()) return;
+            display_.clear();
         }
         Stop();
+    }
+    // Under load the server can announce its display before a client gets
+    // through; the window must not be the first to try.
+    bool AcceptsClients() const {
+        for (int i = 0; i < 50; ++i) {
+            if (Display* x = XOpenDisplay(display_.c_str())) {
+                XCloseDisplay(x);
+                return true;
+            }
+            usleep(100 * 1000);
+        }
+        return false;
     }
     void Stop() {
         if (pid_ <= 0) return;
