@@ -1,8 +1,8 @@
 # Project-wide helpers: warnings, sanitizers, and the test/bench target shapes.
 
 # Sanitizer builds use their own configuration, unoptimised: the test run is
-# bound by compiling, and -O0 compiles the tree in about half the CPU time of
-# -O1 while the tests take seconds either way. -g1 keeps line numbers in
+# bound by compiling (a full make test here: 64 CPU minutes at -O0 against 87
+# at -O1), while the tests take seconds either way. -g1 keeps line numbers in
 # reports without full debug info; assertions stay on.
 # project() has already made these cache entries, empty, for a build type it
 # does not know, so a plain cached set() would not take.
