@@ -17,7 +17,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "RaceSim.h"
+#include "app/RaceSim.h"
 #include "ToolContext.h"
 #include "engine/core/Resources.h"
 #include "messages/codec/MessageReader.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "../../tools/RaceSim.h"
+#include "app/RaceSim.h"
 #include "content/CarTemplates.h"
 #include "engine/core/World.h"
 #include "engine/physics/BulletConvert.h"
@@ -68,7 +68,7 @@ struct OurRace {
     std::unique_ptr<eng::World> world;
     void Prepare() {
         world = std::make_unique<eng::World>();
-        tool::RaceSim sim(BenchConfig());
+        RaceSim sim(BenchConfig());
         sim.Prepare(*world, 7, kCars);
         // Race start: release every car as the race state does.
         sim.Release(*world);

@@ -21,8 +21,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "RaceSim.h"
 #include "app/RaceDirector.h"
+#include "app/RaceSim.h"
 #include "app/RaceSoundPlayer.h"
 #include "content/RaceScene.h"
 #include "engine/audio/AudioClip.h"
@@ -115,7 +115,7 @@ void FillRaceSounds(eng::World& world, eng::SceneObject& owner) {
 // configuration's cars on the race scene, released at once.
 bool StartRace(eng::World& world, std::uint32_t seed) {
     static GameConfig config;
-    static std::unique_ptr<tool::RaceSim> sim;
+    static std::unique_ptr<RaceSim> sim;
     const auto bytes = world.resources().LoadBytes("config");
     if (!bytes) {
         eng::Log::Warning("no \"config\" resource: showing the belt without cars");
@@ -124,14 +124,14 @@ bool StartRace(eng::World& world, std::uint32_t seed) {
     sim.reset();
     config = GameConfig();
     MessageReader::MergeFrom(config, std::span<const std::uint8_t>(*bytes));
-    sim = std::make_unique<tool::RaceSim>(config);
+    sim = std::make_unique<RaceSim>(config);
     sim->Prepare(world, seed, kRaceCars);
     auto* scene = world.FindObjectOfType<content::RaceSceneRefs>();
     if (!scene || !scene->runmat) throw std::runtime_error("the race scene has no belt");
     PutOnDefaultTrack(world, config, *scene->runmat);
     eng::SceneObject* race = world.CreateObject("RaceDirector");
     FillRaceSounds(world, *race);
-    ReleaseIfHeld<tool::RaceSim>(world);
+    ReleaseIfHeld<RaceSim>(world);
     auto* director = race->AddComponent<RaceDirector>();
     director->Begin({scene->runmat, scene->endOfRunmatTrigger, scene->cameraTargetUpdater,
                      scene->runmatCamDollyUpdater},

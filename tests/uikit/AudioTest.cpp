@@ -2,7 +2,7 @@
 
 #include "UikitFixture.h"
 #include "common/logging/LogHub.h"
-#include "common/logging/LoggerToEngine.h"
+#include "app/LoggerToEngine.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "support/LogCapture.h"

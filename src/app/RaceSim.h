@@ -15,7 +15,7 @@ namespace eng {
 class World;
 }
 
-namespace runmat::tool {
+namespace runmat {
 
 struct RaceFall {
     std::string car;
@@ -54,4 +54,4 @@ class RaceSim {
     std::vector<const ConfigCarPreset*> presets_;
 };
 
-}  // namespace runmat::tool
+}  // namespace runmat

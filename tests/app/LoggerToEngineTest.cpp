@@ -1,4 +1,4 @@
-#include "common/logging/LoggerToEngine.h"
+#include "app/LoggerToEngine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

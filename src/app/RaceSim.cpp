@@ -1,4 +1,4 @@
-#include "RaceSim.h"
+#include "app/RaceSim.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +23,7 @@
 #include "race/context/RaceContext.h"
 #include "race/objects/Car.h"
 
-namespace runmat::tool {
+namespace runmat {
 
 namespace {
 
@@ -261,4 +261,4 @@ RaceResult RaceSim::Run(std::uint32_t seed, int cars) {
     return result;
 }
 
-}  // namespace runmat::tool
+}  // namespace runmat

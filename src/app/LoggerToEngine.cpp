@@ -1,4 +1,4 @@
-#include "common/logging/LoggerToEngine.h"
+#include "app/LoggerToEngine.h"
 
 #include "common/logging/LogLine.h"
 #include "engine/core/Log.h"
