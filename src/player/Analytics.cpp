@@ -1,0 +1,9 @@
+#include "player/Analytics.h"
+
+namespace runmat {
+
+void Analytics::Init() {}
+
+void Analytics::Reset() {}
+
+}  // namespace runmat
