@@ -19,9 +19,11 @@ std::unique_ptr<Message> MessageText::FromJsonText(const MessageRegistry::Entry&
                                                    std::string_view text, std::string_view source) {
     MessageJson::Json json;
     try {
-        json = MessageJson::Json::parse(text);
+        json = MessageJson::Parse(text);
     } catch (const MessageJson::Json::parse_error& e) {
         throw ToolError(fmt::format("{}: not valid JSON: {}", source, e.what()));
+    } catch (const MessageJsonError& e) {
+        throw ToolError(fmt::format("{}: {}", source, e.what()));
     }
     auto msg = entry.create();
     try {

@@ -5,6 +5,10 @@
 
 #include <exception>
 #include <iostream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "ConfigCommand.h"
 #include "MessageCommand.h"
@@ -14,6 +18,40 @@
 #include "ToolContext.h"
 #include "messages/json/GameMessageTypes.h"
 #include "net/messages/NetMessageTypes.h"
+
+namespace {
+
+// CLI11 says only that a subcommand is required; a user who mistyped one also needs to see the
+// ones that exist. Every usage error exits 1; help and version requests exit 0.
+int ExitForUsage(CLI::App& app, const CLI::ParseError& error) {
+    CLI::App* at = &app;
+    while (!at->get_subcommands().empty())
+        at = at->get_subcommands().front();
+    std::vector<std::string> commands;
+    for (const CLI::App* command : at->get_subcommands([](CLI::App*) { return true; }))
+        commands.push_back(command->get_name());
+    const bool wantsCommand = dynamic_cast<const CLI::RequiredError*>(&error) != nullptr &&
+                              !commands.empty() && at->get_require_subcommand_min() > 0;
+    if (!wantsCommand) return app.exit(error) == 0 ? 0 : 1;
+
+    std::string where = "runmat-tool";
+    std::vector<std::string> chain;
+    for (const CLI::App* command = at; command != &app; command = command->get_parent())
+        chain.insert(chain.begin(), command->get_name());
+    for (const std::string& name : chain)
+        where += " " + name;
+    const std::vector<std::string> extras = at->remaining();
+    if (extras.empty()) {
+        std::cerr << error.what() << "\n";
+    } else {
+        std::cerr << fmt::format("{}: unknown command \"{}\"\n", where, extras.front());
+    }
+    std::cerr << fmt::format("Commands: {}\nRun with --help for more information.\n",
+                             fmt::join(commands, ", "));
+    return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace runmat;
@@ -35,8 +73,7 @@ int main(int argc, char** argv) {
 
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        // Help and version requests exit 0; every usage error exits 1.
-        return app.exit(e) == 0 ? 0 : 1;
+        return ExitForUsage(app, e);
     } catch (const std::exception& e) {
         std::cout.flush();
         std::cerr << "runmat-tool: " << e.what() << "\n";

@@ -1,11 +1,13 @@
 // Runs the real runmat-tool binary and checks what it prints and how it exits.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -130,8 +132,12 @@ TEST_F(RunmatTool, ExitsWithOneAndAMessageOnEveryError) {
         {{"config", "build", File("bad.json").string(), "-o", File("out").string()},
          "root.carsPerBetRace: expected an integer"},
         {{"config", "build", File("bad.json").string()}, "--output is required"},
-        {{"frobnicate"}, ""},
-        {{}, "A subcommand is required"},
+        {{"encode", "Range", R"({"min":1,"min":2})"}, "JSON: min: repeated key"},
+        {{"frobnicate"},
+         "runmat-tool: unknown command \"frobnicate\"\nCommands: config, save, encode, decode, "
+         "messages"},
+        {{"config", "frob"}, "runmat-tool config: unknown command \"frob\"\nCommands: build, dump"},
+        {{}, "A subcommand is required\nCommands: config, save"},
     };
     for (const auto& c : cases) {
         const ToolRun run = Tool(c.args);
@@ -169,6 +175,74 @@ TEST_F(RunmatTool, RefusesAConfigWithProblemsAndKeepsTheOldOutput) {
     EXPECT_NE(run.err.find("root.bonusRoundNum: 0 is not positive"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("carPresets: no car presets"), std::string::npos) << run.err;
     EXPECT_EQ(Slurp(File("config")), "old");
+}
+
+TEST_F(RunmatTool, RefusesDeeplyNestedJsonWithAClearError) {
+    // 200 KB of brackets: deep enough to overflow the stack of a recursive copy or print.
+    Write("deep.json", R"({"root":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}");
+    const ToolRun run =
+        Tool({"config", "build", File("deep.json").string(), "-o", File("config").string()});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("deep.json: root[0][0]"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("nested deeper than 64 levels"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(File("config")));
+}
+
+TEST_F(RunmatTool, ReadsOnlyRegularFilesOfBoundedSize) {
+    ASSERT_EQ(::mkfifo(File("fifo").c_str(), 0600), 0);
+    { std::ofstream big(File("big")); }
+    std::filesystem::resize_file(File("big"), (std::uintmax_t{64} << 20) + 1);  // sparse
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"save", "dump", File("fifo").string()}, "fifo: is a FIFO, not a regular file"},
+        {{"config", "dump", File("fifo").string()}, "fifo: is a FIFO, not a regular file"},
+        {{"config", "dump", "/dev/zero"}, "/dev/zero: is a device, not a regular file"},
+        {{"config", "build", "/dev/zero", "-o", File("out").string()}, "/dev/zero: is a device"},
+        {{"decode", "PlayerSave", File("big").string()}, "big: larger than 64 MiB"},
+        {{"save", "dump", dir_.string()}, "is a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = Tool(c.args);
+        EXPECT_EQ(run.exitCode, 1) << c.error;
+        EXPECT_NE(run.err.find(c.error), std::string::npos)
+            << "wanted " << c.error << ", got " << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(File("out")));
+}
+
+TEST_F(RunmatTool, BuildReplacesOnlyARegularFileOrNothing) {
+    const std::string json = Slurp(RUNMAT_CONFIG_SOURCE);
+    Write("config.json", json);
+    Write("target", "old");
+    ASSERT_EQ(::mkfifo(File("fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink(File("target"), File("link"));
+    for (const char* refused : {"fifo", "link"}) {
+        const ToolRun run =
+            Tool({"config", "build", File("config.json").string(), "-o", File(refused).string()});
+        EXPECT_EQ(run.exitCode, 1) << refused;
+        EXPECT_NE(run.err.find("not a regular file; refusing to replace it"), std::string::npos)
+            << run.err;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(File("fifo")));
+    EXPECT_TRUE(std::filesystem::is_symlink(File("link")));
+    EXPECT_EQ(Slurp(File("target")), "old");
+
+    for (const char* written : {"target", "fresh"}) {
+        const ToolRun run =
+            Tool({"config", "build", File("config.json").string(), "-o", File(written).string()});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_TRUE(std::filesystem::is_regular_file(File(written)));
+        EXPECT_GT(std::filesystem::file_size(File(written)), 1000u);
+    }
+    // Nothing but the files this test made: no temporary is left behind.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"config.json", "fifo", "fresh", "link", "stderr",
+                                               "stdout", "target"}));
 }
 
 TEST_F(RunmatTool, DumpsASave) {

@@ -1,9 +1,8 @@
 #include "engine/core/Resources.h"
 
-#include <fstream>
-#include <iterator>
-
+#include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/RegularFile.h"
 
 namespace eng {
 
@@ -35,12 +34,12 @@ std::optional<std::vector<std::uint8_t>> Resources::LoadBytes(std::string_view p
     if (auto it = bytes_.find(path); it != bytes_.end()) return it->second;
     auto file = AssetFile(path);
     if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return data;
+    RegularFile::Result read = RegularFile::Read(*file);
+    if (read.ok()) return std::move(read.bytes);
+    // A missing file is an ordinary "none"; anything else sitting at the path is a fault worth
+    // seeing.
+    if (read.status != RegularFile::Status::Missing) Log::Error(read.error);
+    return std::nullopt;
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view path) const {

@@ -1,7 +1,9 @@
 #pragma once
 // Resources loaded by path: templates, typed assets (textures, clips, sprites,
 // meshes) registered by content code, and byte or text files read from the
-// asset folder. A path that names nothing yields none (nullptr / nullopt).
+// asset folder. A path that names nothing yields none (nullptr / nullopt);
+// so does one that names something other than a regular file of at most
+// RegularFile::kMaxBytes, which is also logged as an error.
 // Owned by a World; content registers into it once at start-up.
 
 #include <any>

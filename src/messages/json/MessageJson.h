@@ -14,6 +14,7 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -27,6 +28,14 @@ namespace runmat {
 class MessageJson {
   public:
     using Json = nlohmann::ordered_json;
+
+    // Deeper text is refused while it is parsed: no message nests this far, and copying or
+    // printing a deeper value would recurse without bound.
+    static constexpr std::size_t kMaxDepth = 64;
+
+    // Parses JSON text. Throws Json::parse_error for bad syntax and MessageJsonError, naming the
+    // path, for nesting deeper than maxDepth or a key repeated within one object.
+    static Json Parse(std::string_view text, std::size_t maxDepth = kMaxDepth);
 
     template <class M>
     static Json ToJson(const M& msg) {
@@ -50,9 +59,7 @@ class MessageJson {
                     return (ReadFieldIfNamed(msg, field, key, value, keyPath) || ...);
                 },
                 kFieldTable<M>);
-            if (!known) {
-                throw MessageJsonError(keyPath, fmt::format("unknown key for {}", M::kTypeName));
-            }
+            if (!known) FailUnknownKey(keyPath, M::kTypeName, KeyNames<M>());
         }
     }
 
@@ -60,6 +67,16 @@ class MessageJson {
                                   const Json& got);
 
   private:
+    [[noreturn]] static void FailUnknownKey(const std::string& path, std::string_view typeName,
+                                            const std::vector<std::string_view>& keys);
+
+    template <class M>
+    static std::vector<std::string_view> KeyNames() {
+        return std::apply(
+            [](const auto&... field) { return std::vector<std::string_view>{field.name...}; },
+            kFieldTable<M>);
+    }
+
     template <class F, class M>
     static void WriteField(Json& object, const F& field, const M& msg) {
         const auto& stored = msg.*F::kMember;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Resources.h"
+#include "support/LogCapture.h"
 
 namespace eng {
 namespace {
@@ -42,6 +45,19 @@ TEST_F(AssetFolder, PathsThatLeaveTheAssetFolderNameNothing) {
     for (const char* path : {"", "/etc/passwd", "../secret", "Text/../../x"}) {
         EXPECT_FALSE(resources.LoadBytes(path)) << path;
     }
+}
+
+TEST_F(AssetFolder, SpecialFilesNameNothingAndAreReported) {
+    ASSERT_EQ(::mkfifo((dir / "Text" / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "Text" / "zero");
+    testsupport::LogCapture log;
+    Resources resources;
+    EXPECT_FALSE(resources.LoadBytes("Text/fifo"));
+    EXPECT_FALSE(resources.LoadText("Text/zero"));
+    EXPECT_FALSE(resources.LoadBytes("Text/missing"));
+    EXPECT_TRUE(log.Contains("fifo: is a FIFO, not a regular file"));
+    EXPECT_TRUE(log.Contains("zero: is a device, not a regular file"));
+    EXPECT_EQ(log.lines().size(), 2u) << "a missing file is no error";
 }
 
 TEST(Resources, TypedAssetsLoadByPathAndTypeAndFactoriesRunOnce) {

@@ -142,6 +142,71 @@ TEST(MessageJson, RejectsBadInputNamingTheKey) {
     }
 }
 
+TEST(MessageJson, UnknownKeysListTheKeysOfTheirMessage) {
+    try {
+        FromText<Range>(R"({"mid":1})");
+        ADD_FAILURE() << "an unknown key was accepted";
+    } catch (const MessageJsonError& e) {
+        EXPECT_STREQ(e.what(), "mid: unknown key for Range; its keys are min, max");
+    }
+}
+
+TEST(MessageJson, ParseRefusesDeepNestingAndRepeatedKeysNamingThePath) {
+    const auto nested = [](int depth) {
+        return std::string(static_cast<std::size_t>(depth), '[') +
+               std::string(static_cast<std::size_t>(depth), ']');
+    };
+    EXPECT_NO_THROW(MessageJson::Parse(nested(64)));
+    struct Case {
+        std::string text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {nested(65), "[0][0]"},
+        {nested(100'000), "nested deeper than 64 levels"},
+        {R"({"a":{"b":[{"c":[]}]}})", ""},
+        {R"({"root":{"tracks":[{},{"cost":1,"cost":2}]}})", "root.tracks[1].cost: repeated key"},
+        {R"({"money":1,"money":2})", "money: repeated key"},
+        {R"([1,{"x":{"deep":[[[]]]},"x":0}])", "[1].x: repeated key"},
+    };
+    for (const Case& c : cases) {
+        try {
+            MessageJson::Parse(c.text);
+            EXPECT_STREQ(c.error, "") << c.text.substr(0, 60) << " was accepted";
+        } catch (const MessageJsonError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos)
+                << c.text.substr(0, 60) << " -> " << e.what();
+            EXPECT_STRNE(c.error, "") << e.what();
+        }
+    }
+    EXPECT_THROW(MessageJson::Parse("{oops"), Json::parse_error);
+}
+
+TEST(MessageJson, ShowsOnlyTheStartOfAHugeOrDeepWrongValue) {
+    Json deep = Json::array();
+    Json* inner = &deep;
+    for (int i = 0; i < 200'000; ++i) {
+        inner->push_back(Json::array());
+        inner = &inner->back();
+    }
+    try {
+        MessageJson::Fail("money", "expected an integer", deep);
+    } catch (const MessageJsonError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "money: expected an integer, got array " + std::string(37, '[') + "...");
+    }
+    try {
+        MessageJson::Fail(
+            "username", "expected a string",
+            Json::parse(R"({"k":[1,2,{"long":")" + std::string(1'000'000, 'x') + R"("}]})"));
+    } catch (const MessageJsonError& e) {
+        // The first 37 characters of the value's text.
+        EXPECT_EQ(std::string(e.what()),
+                  R"(username: expected a string, got object {"k":[1,2,{"long":")" +
+                      std::string(18, 'x') + "...");
+    }
+}
+
 TEST(MessageJson, RejectsMapEntriesWithoutAKeyAndBadFloatsAndBytes) {
     EXPECT_THROW(FromText<GameConfig>(R"({"carPresets":[{"cost":1}]})"), MessageJsonError);
     EXPECT_THROW(FromText<Range>(R"({"min":1e40})"), MessageJsonError);
