@@ -27,8 +27,8 @@ void Build(const BuildOptions& options, ToolContext& context) {
     const auto& config = static_cast<const GameConfig&>(*msg);
     const auto problems = GameConfigValidator::Problems(config);
     if (!problems.empty()) {
-        throw ToolError(fmt::format("{}: {} problem(s):\n  {}", options.input, problems.size(),
-                                    fmt::join(problems, "\n  ")));
+        throw ToolError(
+            fmt::format("{}: {}", options.input, GameConfigValidator::Describe(problems)));
     }
     ToolFiles::WriteAtomically(options.output, MessageWriter::ToBytes(config));
 }

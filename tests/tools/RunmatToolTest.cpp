@@ -175,6 +175,18 @@ TEST_F(RunmatTool, RefusesAConfigWithProblemsAndKeepsTheOldOutput) {
     EXPECT_NE(run.err.find("root.bonusRoundNum: 0 is not positive"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("carPresets: no car presets"), std::string::npos) << run.err;
     EXPECT_EQ(Slurp(File("config")), "old");
+
+    Write("nan.json",
+          R"({"root": {"timeBetweenHitSounds": -1, "carConfig": {"startSpeed": {"min": "NaN"}}}})");
+    const ToolRun nan =
+        Tool({"config", "build", File("nan.json").string(), "-o", File("config").string()});
+    EXPECT_EQ(nan.exitCode, 1);
+    EXPECT_NE(nan.err.find("root.carConfig.startSpeed.min: nan is not a finite number"),
+              std::string::npos)
+        << nan.err;
+    EXPECT_NE(nan.err.find("root.timeBetweenHitSounds: -1 is negative"), std::string::npos)
+        << nan.err;
+    EXPECT_EQ(Slurp(File("config")), "old");
 }
 
 TEST_F(RunmatTool, RefusesDeeplyNestedJsonWithAClearError) {

@@ -1,10 +1,16 @@
 #include "messages/config/GameConfigValidator.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <set>
 #include <string_view>
 
 #include <fmt/format.h>
+
+#include <stdexcept>
 
 #include "messages/codec/EnumNames.h"
 
@@ -47,7 +53,8 @@ class Checker {
                 Problem(where, "negative unlockLevel {}", preset.unlockLevel);
             CheckUnit(where + ".stability", preset.stability);
             CheckUnit(where + ".control", preset.control);
-            if (!(preset.grip > 0.0f)) Problem(where, "grip {} is not positive", preset.grip);
+            if (!(preset.grip > 0.0f) || !std::isfinite(preset.grip))
+                Problem(where, "grip {} is not a positive finite number", preset.grip);
             if (!EnumName(preset.rarity)) {
                 Problem(where, "rarity {} is not a Rarity", static_cast<int>(preset.rarity));
             }
@@ -85,6 +92,7 @@ class Checker {
         CheckPositive("root.dailyCoinDelayH", root.dailyCoinDelayH);
         CheckPositive("root.cooldownVideoForCoinsH", root.cooldownVideoForCoinsH);
         CheckPositive("root.maxCooldownsVideoForCoins", root.maxCooldownsVideoForCoins);
+        CheckNotNegative("root.timeBetweenHitSounds", root.timeBetweenHitSounds);
 
         if (root.initialCars.empty())
             Problem("root.initialCars", "a new save needs at least one car");
@@ -105,28 +113,83 @@ class Checker {
         CheckColours(root.rarityColours);
     }
 
+    // What a Range may hold: a drawn range is a uniform draw and must run from min up to max;
+    // an interpolated one (by a preset's stability or control) may fall as well as rise.
+    struct RangeRule {
+        std::string_view name;
+        const std::optional<Range>* range;
+        bool drawn;
+        float lowest;
+        float highest;
+        bool lowestIncluded;
+    };
+
     void CheckCarConfig(const CarConfig& car) {
-        const std::pair<std::string_view, const std::optional<Range>*> ranges[] = {
-            {"timeBetweenSpeedIncreases", &car.timeBetweenSpeedIncreases},
-            {"timeToIncreaseSpeed", &car.timeToIncreaseSpeed},
-            {"speedIncreaseRange", &car.speedIncreaseRange},
-            {"randomCarStartYRotation", &car.randomCarStartYRotation},
-            {"randomSteer", &car.randomSteer},
-            {"startSpeed", &car.startSpeed},
+        constexpr float kAny = std::numeric_limits<float>::max();
+        const RangeRule rules[] = {
+            {"timeBetweenSpeedIncreases", &car.timeBetweenSpeedIncreases, true, 0, kAny, true},
+            // A duration of 0 or less skips the raise.
+            {"timeToIncreaseSpeed", &car.timeToIncreaseSpeed, true, 0, kAny, false},
+            {"speedIncreaseRange", &car.speedIncreaseRange, true, 0, kAny, true},
+            {"randomCarStartYRotation", &car.randomCarStartYRotation, true, -kAny, kAny, true},
+            {"randomSteer", &car.randomSteer, false, 0, 1, true},
+            {"startSpeed", &car.startSpeed, false, 0, kAny, true},
         };
-        for (const auto& [name, range] : ranges) {
-            if (!range->has_value()) Problem(fmt::format("root.carConfig.{}", name), "missing");
+        for (const RangeRule& rule : rules)
+            CheckRange(rule);
+        CheckFinite("root.carConfig.tempSpeedboostForce", car.tempSpeedboostForce);
+        CheckNotNegative("root.carConfig.tempSpeedboostDuration", car.tempSpeedboostDuration);
+        CheckNotNegative("root.carConfig.speedIncreaseDelay", car.speedIncreaseDelay);
+        CheckLayoutChances(car.layoutChances);
+    }
+
+    void CheckRange(const RangeRule& rule) {
+        const std::string where = fmt::format("root.carConfig.{}", rule.name);
+        if (!rule.range->has_value()) {
+            Problem(where, "missing");
+            return;
         }
-        if (car.layoutChances.empty()) return;
-        long total = 0;
-        for (std::size_t i = 0; i < car.layoutChances.size(); ++i) {
-            const auto& chance = car.layoutChances[i];
+        const Range& range = **rule.range;
+        const bool minValid = CheckRangeEnd(where + ".min", range.min, rule);
+        const bool maxValid = CheckRangeEnd(where + ".max", range.max, rule);
+        if (minValid && maxValid && rule.drawn && range.min > range.max)
+            Problem(where, "min {} is greater than max {}", range.min, range.max);
+    }
+
+    bool CheckRangeEnd(const std::string& where, float value, const RangeRule& rule) {
+        if (!std::isfinite(value)) {
+            Problem(where, "{} is not a finite number", value);
+            return false;
+        }
+        const bool aboveLowest = rule.lowestIncluded ? value >= rule.lowest : value > rule.lowest;
+        if (aboveLowest && value <= rule.highest) return true;
+        if (rule.highest < std::numeric_limits<float>::max()) {
+            Problem(where, "{} is outside {} to {}", value, rule.lowest, rule.highest);
+        } else if (rule.lowestIncluded) {
+            Problem(where, "{} is less than {}", value, rule.lowest);
+        } else {
+            Problem(where, "{} is not more than {}", value, rule.lowest);
+        }
+        return false;
+    }
+
+    void CheckLayoutChances(const std::vector<CarLayoutChance>& chances) {
+        if (chances.empty()) return;
+        std::int64_t total = 0;
+        for (std::size_t i = 0; i < chances.size(); ++i) {
+            const auto& chance = chances[i];
             const std::string where = fmt::format("root.carConfig.layoutChances[{}]", i);
             if (chance.chance < 0) Problem(where, "negative chance");
             if (!EnumName(chance.carLayout)) Problem(where, "unknown carLayout");
-            total += chance.chance;
+            total += std::max(chance.chance, 0);
         }
-        if (total <= 0) Problem("root.carConfig.layoutChances", "the chances sum to zero");
+        const std::string where = "root.carConfig.layoutChances";
+        if (total <= 0) Problem(where, "the chances sum to zero");
+        // The weighted draw sums the chances in an int32.
+        if (total > std::numeric_limits<std::int32_t>::max()) {
+            Problem(where, "the chances sum to {}, more than {}", total,
+                    std::numeric_limits<std::int32_t>::max());
+        }
     }
 
     void CheckTracks(const RootConfig& root) {
@@ -209,6 +272,18 @@ class Checker {
         if (!(value >= 0.0f && value <= 1.0f)) Problem(where, "{} is outside 0 to 1", value);
     }
 
+    void CheckFinite(std::string_view where, float value) {
+        if (!std::isfinite(value)) Problem(where, "{} is not a finite number", value);
+    }
+
+    void CheckNotNegative(std::string_view where, float value) {
+        if (!std::isfinite(value)) {
+            Problem(where, "{} is not a finite number", value);
+        } else if (value < 0.0f) {
+            Problem(where, "{} is negative", value);
+        }
+    }
+
     void CheckPositive(std::string_view where, int value) {
         if (value <= 0) Problem(where, "{} is not positive", value);
     }
@@ -221,6 +296,16 @@ class Checker {
 
 std::vector<std::string> GameConfigValidator::Problems(const GameConfig& config) {
     return Checker(config).Run();
+}
+
+std::string GameConfigValidator::Describe(const std::vector<std::string>& problems) {
+    return fmt::format("{} problem(s):\n  {}", problems.size(), fmt::join(problems, "\n  "));
+}
+
+void GameConfigValidator::Require(const GameConfig& config, std::string_view source) {
+    const auto problems = Problems(config);
+    if (!problems.empty())
+        throw std::invalid_argument(fmt::format("{}: {}", source, Describe(problems)));
 }
 
 }  // namespace runmat

@@ -4,14 +4,23 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
+#include <stdexcept>
 
 #include "messages/ShippedConfig.h"
 #include "messages/codec/EnumNames.h"
 
 namespace runmat {
 namespace {
+
+Range MakeRange(float min, float max) {
+    Range range;
+    range.min = min;
+    range.max = max;
+    return range;
+}
 
 bool Mentions(const std::vector<std::string>& problems, std::string_view text) {
     return std::any_of(problems.begin(), problems.end(),
@@ -22,6 +31,34 @@ TEST(GameConfigValidator, FindsNoProblemInTheShippedConfig) {
     const GameConfig config = test::LoadShippedConfig();
     const auto problems = GameConfigValidator::Problems(config);
     EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+TEST(GameConfigValidator, InterpolatedRangesMayFallButDrawnOnesMustRise) {
+    GameConfig config = test::LoadShippedConfig();
+    CarConfig& car = *config.root->carConfig;
+    *car.randomSteer = MakeRange(0.6f, 0.15f);
+    *car.startSpeed = MakeRange(130, 50);
+    EXPECT_TRUE(GameConfigValidator::Problems(config).empty());
+    *car.speedIncreaseRange = MakeRange(0.25f, 0.02f);
+    EXPECT_EQ(GameConfigValidator::Problems(config),
+              std::vector<std::string>{
+                  "root.carConfig.speedIncreaseRange: min 0.25 is greater than max 0.02"});
+}
+
+TEST(GameConfigValidator, RequireThrowsWithEveryProblemForStartUp) {
+    GameConfig config = test::LoadShippedConfig();
+    EXPECT_NO_THROW(GameConfigValidator::Require(config));
+    config.root->bonusRoundNum = 0;
+    config.root->timeBetweenHitSounds = -1;
+    try {
+        GameConfigValidator::Require(config, "resource \"config\"");
+        ADD_FAILURE() << "a broken configuration passed";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(),
+                     "resource \"config\": 2 problem(s):\n"
+                     "  root.bonusRoundNum: 0 is not positive\n"
+                     "  root.timeBetweenHitSounds: -1 is negative");
+    }
 }
 
 TEST(GameConfigValidator, ShipsEnoughContentForAGoodFirstHour) {
@@ -97,6 +134,50 @@ TEST(GameConfigValidator, ReportsEachKindOfProblem) {
          [](GameConfig& c) {
              for (auto& chance : c.root->carConfig->layoutChances)
                  chance.chance = 0;
+         }},
+        {"root.carConfig.speedIncreaseRange.max: nan is not a finite number",
+         [](GameConfig& c) {
+             c.root->carConfig->speedIncreaseRange->max = std::numeric_limits<float>::quiet_NaN();
+         }},
+        {"root.carConfig.randomCarStartYRotation.min: -inf is not a finite number",
+         [](GameConfig& c) {
+             c.root->carConfig->randomCarStartYRotation->min =
+                 -std::numeric_limits<float>::infinity();
+         }},
+        {"root.carConfig.tempSpeedboostForce: inf is not a finite number",
+         [](GameConfig& c) {
+             c.root->carConfig->tempSpeedboostForce = std::numeric_limits<float>::infinity();
+         }},
+        {"root.carConfig.speedIncreaseDelay: nan is not a finite number",
+         [](GameConfig& c) {
+             c.root->carConfig->speedIncreaseDelay = std::numeric_limits<float>::quiet_NaN();
+         }},
+        {"root.timeBetweenHitSounds: nan is not a finite number",
+         [](GameConfig& c) {
+             c.root->timeBetweenHitSounds = std::numeric_limits<float>::quiet_NaN();
+         }},
+        {"grip inf is not a positive finite number",
+         [](GameConfig& c) {
+             c.carPresets.begin()->value.grip = std::numeric_limits<float>::infinity();
+         }},
+        {"root.carConfig.timeBetweenSpeedIncreases: min 9 is greater than max 2",
+         [](GameConfig& c) { *c.root->carConfig->timeBetweenSpeedIncreases = MakeRange(9, 2); }},
+        {"root.carConfig.timeToIncreaseSpeed.min: 0 is not more than 0",
+         [](GameConfig& c) { *c.root->carConfig->timeToIncreaseSpeed = MakeRange(0, 1); }},
+        {"root.timeBetweenHitSounds: -0.5 is negative",
+         [](GameConfig& c) { c.root->timeBetweenHitSounds = -0.5f; }},
+        {"root.carConfig.tempSpeedboostDuration: -1 is negative",
+         [](GameConfig& c) { c.root->carConfig->tempSpeedboostDuration = -1; }},
+        {"root.carConfig.startSpeed.min: -50 is less than 0",
+         [](GameConfig& c) { *c.root->carConfig->startSpeed = MakeRange(-50, -130); }},
+        {"root.carConfig.startSpeed.max: -130 is less than 0",
+         [](GameConfig& c) { *c.root->carConfig->startSpeed = MakeRange(-50, -130); }},
+        {"root.carConfig.randomSteer.max: 1.5 is outside 0 to 1",
+         [](GameConfig& c) { c.root->carConfig->randomSteer->max = 1.5f; }},
+        {"root.carConfig.layoutChances: the chances sum to 6442450941, more than 2147483647",
+         [](GameConfig& c) {
+             for (auto& chance : c.root->carConfig->layoutChances)
+                 chance.chance = std::numeric_limits<std::int32_t>::max();
          }},
     };
     for (const Case& c : cases) {
