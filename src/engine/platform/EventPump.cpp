@@ -39,8 +39,12 @@ KeyCode MapKey(SDL_Keycode key) {
         case SDLK_END:
             return KeyCode::End;
         default:
-            return KeyCode::None;
+            break;
     }
+    // SDL names a letter key by its lower-case character.
+    if (key >= SDLK_a && key <= SDLK_z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+    return KeyCode::None;
 }
 
 }  // namespace

@@ -6,27 +6,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Input.h"
 #include "race/objects/Car.h"
 
 namespace runmat {
 
-namespace {
-std::function<bool(char)>& Query() {
-    static std::function<bool(char)> query;
-    return query;
-}
-}  // namespace
-
-void Explosion::SetKeyDownQuery(std::function<bool(char)> query) {
-    Query() = std::move(query);
-}
-
-bool Explosion::KeyDown(char key) {
-    return Query() && Query()(key);
-}
-
 void Explosion::Update() {
-    if (KeyDown('e')) Explode();
+    if (eng::Input::GetKeyDown(eng::KeyCode::E)) Explode();
 }
 
 void Explosion::Explode() {

@@ -99,5 +99,20 @@ TEST_F(EventPumpTest, FingersArriveInScreenPixelsAndSynthesisedMiceAreNotDoubled
     EXPECT_EQ(Input::touchCount(), 1);
 }
 
+TEST_F(EventPumpTest, LetterKeysReachInputAsTheirKeyCodes) {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    for (const auto& [sym, code] : {std::pair{SDLK_a, KeyCode::A}, std::pair{SDLK_e, KeyCode::E},
+                                    std::pair{SDLK_z, KeyCode::Z}}) {
+        key.key.keysym.sym = sym;
+        pump->Handle(key);
+        EXPECT_TRUE(Input::GetKeyDown(code)) << sym;
+    }
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::B));
+    key.key.keysym.sym = SDLK_1;
+    pump->Handle(key);
+    EXPECT_FALSE(Input::GetKey(KeyCode::None));
+}
+
 }  // namespace
 }  // namespace eng
