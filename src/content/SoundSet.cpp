@@ -173,6 +173,27 @@ const std::map<std::string, std::function<std::shared_ptr<eng::AudioClip>()>>& F
              });
          }},
         {"EngineRev", EngineRev},
+        {"Skid",
+         [] {
+             // Tyres dragged sideways: a warbling squeal that sags in pitch over the hiss of
+             // scrubbed rubber. Short, because a car may skid every 0.6 seconds.
+             constexpr float kSeconds = 0.45f;
+             auto noise = std::make_shared<Noise>();
+             auto low = std::make_shared<float>(0.0f);
+             auto phase = std::make_shared<float>(0.0f);
+             return Synth("Skid", kSeconds, [noise, low, phase](float t) {
+                 const float pitch = 1250.0f - 250.0f * t + 70.0f * std::sin(kTau * 23.0f * t);
+                 *phase = std::fmod(*phase + pitch / kRate, 1.0f);
+                 const float squeal =
+                     std::sin(kTau * *phase) + 0.3f * std::sin(2.0f * kTau * *phase);
+                 const float n = (*noise)();
+                 *low += 0.35f * (n - *low);
+                 const float hiss = n - *low;
+                 const float fade =
+                     std::min(t / 0.03f, 1.0f) * std::clamp((kSeconds - t) / 0.15f, 0.0f, 1.0f);
+                 return (0.4f * squeal + 0.2f * hiss) * fade;
+             });
+         }},
         {"CountdownGo",
          [] {
              return Synth("CountdownGo", 0.5f, [](float t) {

@@ -1,8 +1,8 @@
 #pragma once
 // The synthesised sound set registered under "Audio/": "cha-ching",
 // "CurrencyCounter", "Click", "Whoosh", "CountdownBeep", "CountdownGo",
-// the cars' "EngineLoop" (a seamless loop), "EngineRev", "Hit" and "Crash",
-// plus the game's
+// the cars' "EngineLoop" (a seamless loop), "EngineRev", "Hit", "Crash" and
+// "Skid" (a random steer's tyre squeal), plus the game's
 // mixer ("Audio/Mixer": Music and Sounds groups, exposed as "MusicVolume"
 // and "SoundsVolume").
 

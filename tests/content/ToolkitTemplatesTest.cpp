@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/SoundSet.h"
 #include "content/SpriteSet.h"
 #include "engine/audio/AudioClip.h"
@@ -105,6 +107,15 @@ TEST_F(ToolkitTemplatesTest, EverySpriteAndSoundLoads) {
         EXPECT_GT(peak, 0.05f) << name;
         EXPECT_LE(peak, 1.0f) << name;
     }
+    // The race's clips, the random steer's skid among them.
+    for (const char* race : {"Hit", "Crash", "EngineLoop", "EngineRev", "Skid"}) {
+        EXPECT_NE(std::find(runmat::content::SoundNames().begin(),
+                            runmat::content::SoundNames().end(), race),
+                  runmat::content::SoundNames().end())
+            << race;
+    }
+    EXPECT_LT(world.resources().Load<eng::AudioClip>("Audio/Skid")->length(), 0.6f)
+        << "shorter than the time between two random steers";
     auto mixer = world.resources().Load<eng::AudioMixer>("Audio/Mixer");
     ASSERT_TRUE(mixer);
     EXPECT_TRUE(mixer->SetFloat("SoundsVolume", -80.0f));
