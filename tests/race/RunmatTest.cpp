@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/MeshRenderer.h"
 #include "race/belt/CarSpawnColumn.h"
 #include "race/belt/TriggerEvents.h"
 #include "race/belt/TriggerPush.h"
@@ -81,14 +82,25 @@ TEST_F(RunmatTest, PushesBodiesInItsListOncePerStepAndDropsDestroyedOnes) {
 }
 
 TEST_F(RunmatTest, AtMultiplierZeroNothingMovesScrollsOrPushes) {
+    {
+        eng::World::BuildScope scope(world);
+        runmat->meshRenderer = runmat->gameObject().AddComponent<eng::MeshRenderer>();
+    }
+    runmat->materialScroll = {0.0f, 0.5f};
+    const eng::Vec2& offset = runmat->meshRenderer->material().mainTextureOffset;
     eng::Rigidbody* a = Body({0, 0, 0});
     runmat->AddRigidbody(a);
     runmat->forceMultiplier = 0.0f;
     world.Step(0.02);
     EXPECT_FLOAT_EQ(a->velocity().z, 0.0f);
+    EXPECT_EQ(offset, eng::Vec2(0.0f));
     EXPECT_FLOAT_EQ(push->multiplier, 0.0f);
+
     runmat->forceMultiplier = 0.5f;
     world.Step(0.02);
+    EXPECT_LT(a->velocity().z, 0.0f);
+    EXPECT_FLOAT_EQ(offset.x, 0.0f);
+    EXPECT_FLOAT_EQ(offset.y, 0.02f * 0.5f * 0.5f);
     EXPECT_FLOAT_EQ(push->multiplier, 1.0f);
 }
 

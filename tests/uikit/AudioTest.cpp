@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "UikitFixture.h"
-#include "common/logging/LogHub.h"
 #include "app/LoggerToEngine.h"
+#include "common/logging/LogHub.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Random.h"
 #include "support/LogCapture.h"
 #include "uikit/audio/AudioService.h"
 #include "uikit/audio/MusicPlayer.h"
@@ -164,14 +169,38 @@ TEST_F(MusicTest, FadeToVolumeLeavesTheSourcePlayingSilentlyAndBringsItBack) {
     EXPECT_FLOAT_EQ(b->volume(), 0.1f);
 }
 
+// The null backend, noting the name of every clip it is asked to play.
+class PlayedClips : public eng::NullAudioBackend {
+  public:
+    explicit PlayedClips(std::vector<std::string>& names) : names_(names) {}
+    void Play(Voice, const std::shared_ptr<const eng::AudioClip>& clip, float, bool) override {
+        names_.push_back(clip->name());
+    }
+
+  private:
+    std::vector<std::string>& names_;
+};
+
 TEST_F(AudioTest, SoundEffectControllerNeverPicksTheLastOfSeveralClips) {
+    std::vector<std::string> played;
+    eng::AudioSystem::Get(world).ReplaceBackend(std::make_unique<PlayedClips>(played));
+    eng::Random::InitState(11);
     auto* c = Add<runmat::SoundEffectController2D>(Node("Fx"));
     c->PlaySound();  // empty: nothing
-    EXPECT_EQ(service().defaultAudioSource()->oneShotCount(), 0);
-    auto one = Clip("one", 10.0f);
-    c->audioClipsToPlay = {one};
-    c->PlaySound();
-    EXPECT_EQ(service().defaultAudioSource()->oneShotCount(), 1);
+    EXPECT_TRUE(played.empty());
+
+    c->audioClipsToPlay = {Clip("one", 10.0f)};
+    for (int i = 0; i < 5; ++i)
+        c->PlaySound();
+    EXPECT_EQ(played, std::vector<std::string>(5, "one"));
+
+    played.clear();
+    c->audioClipsToPlay = {Clip("first", 1.0f), Clip("second", 1.0f), Clip("last", 1.0f)};
+    for (int i = 0; i < 60; ++i)
+        c->PlaySound();
+    ASSERT_EQ(played.size(), 60u);
+    const std::set<std::string> picked(played.begin(), played.end());
+    EXPECT_EQ(picked, (std::set<std::string>{"first", "second"}));
 }
 
 }  // namespace

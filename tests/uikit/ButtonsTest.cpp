@@ -78,9 +78,14 @@ TEST_F(ButtonsTest, TransitionAssetScalesWhilePressedAndFallsBackToTheNormalLook
     Frames(10);
     EXPECT_NEAR(b->transform().localScale().x, 1.0f, 1e-4f);
     EXPECT_EQ(t->image()->color(), eng::Color(1));
-    // Without a disabled look the normal one shows.
+    // Without a disabled look the normal one shows, whatever showed before.
+    t->SetTransitionState(pressed);
+    ASSERT_EQ(t->currentState(), pressed);
     b->SetInteractable(false);
     EXPECT_EQ(t->currentState(), t->normalState());
+    EXPECT_EQ(t->image()->color(), eng::Color(1));
+    Frames(10);
+    EXPECT_NEAR(b->transform().localScale().x, 1.0f, 1e-4f);
 }
 
 class ToggleGroupTest : public uikittest::UikitFixture, public ::testing::WithParamInterface<bool> {
