@@ -8,6 +8,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "messages/config/GameConfig.h"
+#include "race/RaceFixture.h"
+#include "race/belt/TriggerEvents.h"
 #include "race/context/RaceContext.h"
 #include "race/objects/Move.h"
 #include "race/objects/RotatorConstantInterval.h"
@@ -92,6 +94,99 @@ TEST_F(CarTest, OneSpeedIncreaseEndsAtMostOneStepAboveTheTarget) {
         world.Step(1.0 / 60.0);
     EXPECT_GE(car->wheelMoveForce, 110.0f);
     EXPECT_LE(car->wheelMoveForce, 110.0f + 1.0f / 60.0f + 1e-3f);
+}
+
+class CarRaceTest : public racetest::RaceFixture {
+  protected:
+    Car* RaceCar(const std::string& name, eng::Vec3 at, Team team) {
+        Car* c = Racer<Car>(name, at);
+        c->team = team;
+        c->InitPresetData(ConfigCarPreset{});
+        c->randomSteerAngles = {12.0f};
+        c->randomExtraForces = {RandomForce{{0, 0, 1}, {0, 0, 0}}};
+        return c;
+    }
+};
+
+TEST_F(CarRaceTest, RandomSteeringPicksAnAngleAndSkidsQuietly) {
+    Car* car = RaceCar("Car", {0, 0, 0}, Team::Computer);
+    Car* steady = RaceCar("Steady", {4, 0, 0}, Team::Computer);
+    steady->chanceToChangeAngle = 0.0f;
+    world.Step(kFrame);
+    car->StartRandomForces();
+    steady->StartRandomForces();
+    Run(0.5);
+    EXPECT_FLOAT_EQ(car->steerAngle, 0.0f) << "the first draw waits timeBetweenRandomSteers";
+    Run(0.2);
+    EXPECT_FLOAT_EQ(car->steerAngle, 12.0f);
+    EXPECT_FLOAT_EQ(steady->steerAngle, 0.0f);
+    ASSERT_EQ(audio.Names(), (std::vector<std::string>{"Skid"}));
+    EXPECT_FLOAT_EQ(audio.played[0].volume, Car::skidVolume);
+    EXPECT_FALSE(audio.played[0].atPoint);
+}
+
+TEST_F(CarRaceTest, ItsOwnBoostVolumeSpeedsItUpForTheBoostsDuration) {
+    eng::SceneObject* volume = world.CreateObject("Boost");
+    TriggerEvents* boost = nullptr;
+    {
+        eng::World::BuildScope scope(world);
+        boost = volume->AddComponent<TriggerEvents>();
+    }
+    belt->autoBoostTriggers = {boost};
+    Car* car = RaceCar("Car", {0, 0, 0}, Team::Computer);
+    Car* other = RaceCar("Other", {4, 0, 0}, Team::Computer);
+    world.Step(kFrame);
+    car->InitRace();
+    ASSERT_EQ(car->boostTrigger, boost);
+
+    boost->TriggerEnterEvent.Raise(*other->GetComponent<eng::Collider>());
+    Run(0.5);
+    EXPECT_FLOAT_EQ(car->rigidBody->velocity().z, 0.0f) << "another car's entry is ignored";
+
+    boost->TriggerEnterEvent.Raise(*car->GetComponent<eng::Collider>());
+    Run(1.0);
+    EXPECT_NEAR(car->rigidBody->velocity().z, 3.0f, 0.1f) << "half way: half the boost";
+    Run(1.5);
+    EXPECT_NEAR(car->rigidBody->velocity().z, 3.0f * 2.0f, 0.1f);
+    EXPECT_FLOAT_EQ(other->rigidBody->velocity().z, 0.0f);
+}
+
+TEST_F(CarRaceTest, InTheFirstRaceThePlayersCarsGetTheFullIncreaseAndNoRandomness) {
+    RaceContext::SetRoundNumberSource([] { return 0; });
+    config.root->carConfig->speedIncreaseDelay = 0.0f;
+    Car* player = RaceCar("Player", {-4, 0, 0}, Team::Player);
+    Car* computer = RaceCar("Computer", {4, 0, 0}, Team::Computer);
+    world.Step(kFrame);
+    for (Car* car : {player, computer}) {
+        car->wheelMoveForce = 100.0f;
+        car->InitRace();
+    }
+    Run(0.8);
+    // speedIncreaseRange is 0 to 0.5: the favour takes its max.
+    EXPECT_GE(player->wheelMoveForce, 150.0f);
+    EXPECT_LE(player->wheelMoveForce, 150.0f + 1.0f / 60.0f + 1e-3f);
+    EXPECT_LT(computer->wheelMoveForce, 149.0f);
+    EXPECT_GT(computer->wheelMoveForce, 100.0f);
+
+    EXPECT_FALSE(player->forcesRoutine);
+    EXPECT_FLOAT_EQ(player->steerAngle, 0.0f);
+    EXPECT_TRUE(computer->forcesRoutine);
+    EXPECT_FLOAT_EQ(computer->steerAngle, 12.0f);
+    for (Car* car : {player, computer})
+        EXPECT_TRUE(car->useOffCenterForce) << car->gameObject().name();
+}
+
+TEST_F(CarRaceTest, AfterTheFirstRaceThePlayersCarsAreTreatedLikeTheOthers) {
+    RaceContext::SetRoundNumberSource([] { return 1; });
+    config.root->carConfig->speedIncreaseDelay = 0.0f;
+    Car* player = RaceCar("Player", {-4, 0, 0}, Team::Player);
+    world.Step(kFrame);
+    player->wheelMoveForce = 100.0f;
+    player->InitRace();
+    Run(0.8);
+    EXPECT_LT(player->wheelMoveForce, 149.0f);
+    EXPECT_TRUE(player->forcesRoutine);
+    EXPECT_FLOAT_EQ(player->steerAngle, 12.0f);
 }
 
 TEST(Move, ResetPutsTheBodyBackKeepingTheOvershoot) {
