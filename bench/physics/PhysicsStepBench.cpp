@@ -1,11 +1,28 @@
-// One fixed step of the 12-car race: through our physics layer (PhysicsWorld::FixedStep: sync,
-// wheel rays and tyre forces, the Bullet step, pose write-back, trigger and contact callbacks),
-// through the whole World (plus every behaviour of the race), and a bare Bullet world holding
-// the same bodies stepped directly with the same 48 wheel ray casts and simple wheel forces.
-// The ratio our-step / bare-step is the layer's overhead.
+// One fixed step of the 12-car race, our physics layer against a bare Bullet world running the
+// same scene, stepped side by side in every iteration (one step of each):
+// - ours: the race world's frame with one fixed step (every behaviour's FixedUpdate, then
+//   PhysicsWorld::FixedStep: sync, wheel rays and tyre forces, the Bullet step, pose
+//   write-back, trigger and contact callbacks). layer_us is FixedStep alone, bullet_us the
+//   Bullet step inside it, overhead = (layer - bullet) / bullet.
+// - bare: the same bodies, statics and trigger volumes copied into a Bullet world of its own,
+//   with the race's collision filters. Its wheels use the same tyre model with the same tuning
+//   (WheelCollider::SolveContact) and the same narrow ray (a broadphase box query per body,
+//   then one ray against each candidate); the belt and its push volume push what they hold as
+//   the race's do (box queries after the step); poses are written back into a list and touching
+//   pairs are gathered from the manifolds and compared with the last step's. bare_us is its whole
+//   step, bare_bullet_us the Bullet step inside it.
+// - bullet_ratio = ours' Bullet step / the bare one: near 1 when the scenes are alike; so are
+//   the grounded fractions of the wheels (ours_grounded, bare_grounded).
+// Every figure is the median over the iteration's steps; the races are re-prepared after
+// kStepsPerRace steps, before the field thins out. Run with --benchmark_repetitions=5 for
+// min, median and max.
+#include <LinearMath/btQuickprof.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -17,14 +34,58 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "race/belt/Runmat.h"
+#include "race/belt/TriggerEvents.h"
+#include "race/belt/TriggerPush.h"
+#include "race/context/RaceContext.h"
 
 namespace {
 
 using namespace runmat;
+using Clock = std::chrono::steady_clock;
 
 constexpr int kCars = 12;
 constexpr float kStep = 0.02f;
-constexpr int kStepsPerRace = 400;  // re-prepared after this many, before the field thins out
+constexpr int kStepsPerRace = 400;
+constexpr int kStepsPerRun = 2000;
+
+double Since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// Adds up the time spent in Bullet's step ("internalSingleStepSimulation": collision
+// detection, the solver, integration; around it stepSimulation only applies gravity and
+// clears forces), through Bullet's profiling hooks (zones nest; the outermost counts).
+struct BulletStepTimer {
+    static inline int depth = 0;
+    static inline bool timing = false;
+    static inline Clock::time_point start;
+    static inline double seconds = 0.0;
+
+    static void Enter(const char* name) {
+        if (depth++ == 0 && std::strcmp(name, "internalSingleStepSimulation") == 0) {
+            timing = true;
+            start = Clock::now();
+        }
+    }
+    static void Leave() {
+        if (--depth == 0 && timing) {
+            seconds += Since(start);
+            timing = false;
+        }
+    }
+    static void Install() {
+        btSetCustomEnterProfileZoneFunc(&Enter);
+        btSetCustomLeaveProfileZoneFunc(&Leave);
+    }
+    static double Take() { return std::exchange(seconds, 0.0); }
+};
 
 Range R(float a, float b) {
     Range r;
@@ -64,56 +125,55 @@ const GameConfig& BenchConfig() {
     return config;
 }
 
+// Marks the end of the FixedUpdates: the last behaviour to register runs last.
+class FixedUpdatesDone : public eng::Behaviour {
+  public:
+    Clock::time_point at;
+    void FixedUpdate() override { at = Clock::now(); }
+};
+
+// Added after the physics system, so its FixedStep follows the physics step.
+class PhysicsDone : public eng::WorldSystem {
+  public:
+    const FixedUpdatesDone* from = nullptr;
+    double seconds = 0.0;
+    void FixedStep(float) override {
+        if (from) seconds += Since(from->at);
+    }
+};
+
+int GroundedWheels(const std::vector<eng::WheelCollider*>& wheels) {
+    return static_cast<int>(std::count_if(
+        wheels.begin(), wheels.end(), [](const eng::WheelCollider* w) { return w->isGrounded(); }));
+}
+
 struct OurRace {
     std::unique_ptr<eng::World> world;
+    PhysicsDone* done = nullptr;
+
     void Prepare() {
+        // The race context points into the world that goes; nothing may reach it meanwhile.
+        RaceContext::Reset();
+        world.reset();
         world = std::make_unique<eng::World>();
         RaceSim sim(BenchConfig());
         sim.Prepare(*world, 7, kCars);
         // Race start: release every car as the race state does.
         sim.Release(*world);
         world->RunFrames(60);
+        world->SetFixedFrameTime(kStep);
+        eng::PhysicsWorld::Of(*world);
+        done = world->AddSystem<PhysicsDone>();
+        done->from = world->CreateObject("FixedUpdatesDone")->AddComponent<FixedUpdatesDone>();
+        world->Step(kStep);  // registers the marker
     }
+    eng::PhysicsWorld& physics() { return eng::PhysicsWorld::Of(*world); }
 };
 
-void BM_OurPhysicsStep(benchmark::State& state) {
-    OurRace race;
-    race.Prepare();
-    int steps = 0;
-    for (auto _ : state) {
-        eng::PhysicsWorld::Of(*race.world).FixedStep(kStep);
-        if (++steps == kStepsPerRace) {
-            state.PauseTiming();
-            race.Prepare();
-            steps = 0;
-            state.ResumeTiming();
-        }
-    }
-}
-BENCHMARK(BM_OurPhysicsStep);
-
-void BM_OurWorldStep(benchmark::State& state) {
-    OurRace race;
-    race.Prepare();
-    race.world->SetFixedFrameTime(kStep);
-    int steps = 0;
-    for (auto _ : state) {
-        race.world->Step(kStep);
-        if (++steps == kStepsPerRace) {
-            state.PauseTiming();
-            race.Prepare();
-            race.world->SetFixedFrameTime(kStep);
-            steps = 0;
-            state.ResumeTiming();
-        }
-    }
-}
-BENCHMARK(BM_OurWorldStep);
-
-// The same bodies in a bare Bullet world, copied from a prepared race with
-// the collision filters they have there (the belt's bounds box collides
-// with nothing).
+// The race's bodies, statics and trigger volumes in a Bullet world of its own.
 struct BareRace {
+    OurRace source;                    // the tuning of the copied wheels and volumes; never stepped
+    const Runmat* liveBelt = nullptr;  // the belt speed, from the race stepped beside it
     std::unique_ptr<btDefaultCollisionConfiguration> config;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
@@ -121,19 +181,62 @@ struct BareRace {
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
+    std::vector<btRigidBody*> bodies;
+    const btCollisionObject* beltSurface = nullptr;
+
     struct Wheel {
         btRigidBody* body;
+        const eng::WheelCollider* tuning;
         btVector3 local;  // attach point in the body's frame
-        float reach;
-        float rest;
+        int wheelsOnBody;
+        float compression = 0.0f;
+        float angularVelocity = 0.0f;
+        bool grounded = false;
+        const btCollisionObject* ground = nullptr;
+        btVector3 centre{0, 0, 0};
     };
     std::vector<Wheel> wheels;
+    enum class PushKind { Belt, Push };
+    // A trigger volume pairs with nothing in the Bullet world (it would get
+    // manifolds for nothing); a box query after the step finds what it holds.
+    struct Volume {
+        const btCollisionShape* shape;
+        btTransform pose;
+        btVector3 min, max;
+        int mask;
+        PushKind kind;
+        const TriggerPush* push;
+    };
+    std::vector<Volume> volumes;
+    std::vector<btCollisionObject*> candidates, inside;
+    std::vector<btTransform> poses;  // the write-back
+    std::vector<std::pair<const void*, const void*>> touching, lastTouching;
+    int newContacts = 0;
 
-    void Prepare() {
+    BareRace() = default;
+    BareRace(const BareRace&) = delete;
+    BareRace& operator=(const BareRace&) = delete;
+    ~BareRace() { Reset(); }
+
+    void Reset() {
+        volumes.clear();
         wheels.clear();
+        bodies.clear();
+        if (world)
+            for (int i = world->getNumCollisionObjects() - 1; i >= 0; --i)
+                world->removeCollisionObject(world->getCollisionObjectArray()[i]);
         objects.clear();
         shapes.clear();
         world.reset();
+        solver.reset();
+        broadphase.reset();
+        dispatcher.reset();
+        config.reset();
+    }
+
+    void Prepare() {
+        Reset();
+        liveBelt = nullptr;
         config = std::make_unique<btDefaultCollisionConfiguration>();
         dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
         broadphase = std::make_unique<btDbvtBroadphase>();
@@ -141,22 +244,58 @@ struct BareRace {
         world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
                                                           solver.get(), config.get());
         world->setGravity(btVector3(0, -9.81f, 0));
-        OurRace ours;
-        ours.Prepare();
-        auto& physics = eng::PhysicsWorld::Of(*ours.world);
-        for (eng::Collider* c : ours.world->FindObjectsOfType<eng::Collider>()) {
-            if (!c->ownObject() || c->isTrigger) continue;
+        world->getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+        source.Prepare();
+        CopyStatics();
+        CopyBodies();
+        poses.resize(bodies.size());
+        touching.reserve(256);
+        lastTouching.reserve(256);
+        touching.clear();
+        lastTouching.clear();
+    }
+
+    void CopyStatics() {
+        auto& physics = source.physics();
+        const Runmat* belt = RaceContext::runmat();
+        for (eng::Collider* c : source.world->FindObjectsOfType<eng::Collider>()) {
+            if (!c->ownObject()) continue;
             auto* box = dynamic_cast<btBoxShape*>(c->shape());
             if (!box) continue;
             shapes.push_back(std::make_unique<btBoxShape>(box->getHalfExtentsWithMargin()));
+            const btBroadphaseProxy* proxy = c->ownObject()->getBroadphaseHandle();
+            if (c->isTrigger) {
+                const bool isBelt =
+                    belt && belt->trigger && &belt->trigger->gameObject() == &c->gameObject();
+                const auto* push = c->gameObject().GetComponent<TriggerPush>();
+                if (!isBelt && !push) continue;
+                Volume v{shapes.back().get(),
+                         c->ownObject()->getWorldTransform(),
+                         btVector3(0, 0, 0),
+                         btVector3(0, 0, 0),
+                         static_cast<int>(physics.CollisionMaskOf(c->gameObject().layer())),
+                         isBelt ? PushKind::Belt : PushKind::Push,
+                         push};
+                v.shape->getAabb(v.pose, v.min, v.max);
+                volumes.push_back(v);
+                continue;
+            }
             auto o = std::make_unique<btCollisionObject>();
             o->setCollisionShape(shapes.back().get());
             o->setWorldTransform(c->ownObject()->getWorldTransform());
-            const btBroadphaseProxy* proxy = c->ownObject()->getBroadphaseHandle();
+            o->setCollisionFlags(c->ownObject()->getCollisionFlags());
+            o->forceActivationState(c->ownObject()->getActivationState());
+            o->setFriction(c->ownObject()->getFriction());
+            o->setRestitution(c->ownObject()->getRestitution());
             world->addCollisionObject(o.get(), proxy->m_collisionFilterGroup,
                                       proxy->m_collisionFilterMask);
+            if (belt && &c->gameObject() == &belt->gameObject()) beltSurface = o.get();
             objects.push_back(std::move(o));
         }
+    }
+
+    void CopyBodies() {
+        auto& physics = source.physics();
         for (eng::Rigidbody* rb : physics.bodies()) {
             const auto* compound =
                 static_cast<const btCompoundShape*>(rb->body()->getCollisionShape());
@@ -169,65 +308,299 @@ struct BareRace {
             btVector3 inertia;
             copy->calculateLocalInertia(rb->mass(), inertia);
             btRigidBody::btRigidBodyConstructionInfo info(rb->mass(), nullptr, copy.get(), inertia);
+            info.m_linearDamping = rb->body()->getLinearDamping();
+            info.m_angularDamping = rb->body()->getAngularDamping();
+            info.m_friction = rb->body()->getFriction();
             auto body = std::make_unique<btRigidBody>(info);
             body->setWorldTransform(rb->body()->getWorldTransform());
             body->setLinearVelocity(rb->body()->getLinearVelocity());
             body->setAngularVelocity(rb->body()->getAngularVelocity());
+            body->setCollisionFlags(rb->body()->getCollisionFlags());
+            body->setRestitution(rb->body()->getRestitution());
             const btBroadphaseProxy* proxy = rb->body()->getBroadphaseHandle();
             world->addRigidBody(body.get(), proxy->m_collisionFilterGroup,
                                 proxy->m_collisionFilterMask);
+            body->setGravity(rb->body()->getGravity());
+            body->forceActivationState(rb->body()->getActivationState());
             for (eng::WheelCollider* w : physics.wheels()) {
                 if (w->simulatedBody() != rb) continue;
-                const btVector3 attach = eng::bt::ToBt(w->transform().position());
-                wheels.push_back({body.get(), rb->body()->getWorldTransform().invXform(attach),
-                                  w->suspensionDistance + w->radius,
-                                  w->suspensionDistance * 0.5f + w->radius});
+                const btVector3 attach = eng::bt::ToBt(w->transform().TransformPoint(w->center));
+                wheels.push_back({body.get(), w, rb->body()->getWorldTransform().invXform(attach),
+                                  std::max(1, rb->wheelCount())});
             }
+            bodies.push_back(body.get());
             shapes.push_back(std::move(copy));
             objects.push_back(std::move(body));
         }
     }
 
-    void Step() {
-        for (const Wheel& w : wheels) {
-            const btTransform& t = w.body->getWorldTransform();
-            const btVector3 from = t * w.local;
-            const btVector3 down = -t.getBasis().getColumn(1);
-            const btVector3 to = from + down * w.reach;
-            btCollisionWorld::ClosestRayResultCallback hit(from, to);
-            world->rayTest(from, to, hit);
-            if (!hit.hasHit() || hit.m_collisionObject == w.body) continue;
-            const float x = w.reach * (1.0f - hit.m_closestHitFraction);
-            const btScalar mass = 1.0f / w.body->getInvMass();
-            const btVector3 rel = hit.m_hitPointWorld - w.body->getCenterOfMassPosition();
-            const btVector3 v = w.body->getVelocityInLocalPoint(rel);
-            const float load =
-                std::max(0.0f, mass * 9.81f / 4 + mass * 40 * (x - (w.reach - w.rest)) -
-                                   mass * 4 * v.dot(down));
-            const btVector3 friction = -(v - down * v.dot(down)) * (mass * 0.25f / kStep);
-            const btVector3 grip =
-                friction.length() > load ? friction.normalized() * load : friction;
-            w.body->applyForce(-down * load + grip, rel);
+    // The nearest surface under a wheel among what lies around its body.
+    bool WheelRay(const btVector3& from, const btVector3& to, float& fraction, btVector3& normal,
+                  const btCollisionObject*& hitObject) {
+        btCollisionWorld::ClosestRayResultCallback best(from, to);
+        btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
+        btVector3 mn = from, mx = from;
+        mn.setMin(to);
+        mx.setMax(to);
+        for (btCollisionObject* o : candidates) {
+            const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+            if (!TestAabbAgainstAabb2(mn, mx, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+            btCollisionWorld::rayTestSingle(a, b, o, o->getCollisionShape(), o->getWorldTransform(),
+                                            best);
         }
+        if (!best.hasHit()) return false;
+        fraction = best.m_closestHitFraction;
+        normal = best.m_hitNormalWorld;
+        hitObject = best.m_collisionObject;
+        return true;
+    }
+
+    struct Candidates : btBroadphaseAabbCallback {
+        const btCollisionObject* self;
+        std::vector<btCollisionObject*>* found;
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (o != self && !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+                found->push_back(o);
+            return true;
+        }
+    };
+
+    void SimulateWheels() {
+        const btRigidBody* queried = nullptr;
+        for (Wheel& w : wheels) {
+            const eng::WheelCollider& t = *w.tuning;
+            const btTransform& pose = w.body->getWorldTransform();
+            const btVector3 up = pose.getBasis().getColumn(1);
+            const btVector3 from = pose * w.local;
+            const float reach = t.suspensionDistance + t.radius;
+            const btVector3 to = from - up * reach;
+            if (queried != w.body) {
+                queried = w.body;
+                candidates.clear();
+                Candidates query;
+                query.self = w.body;
+                query.found = &candidates;
+                const btBroadphaseProxy* proxy = w.body->getBroadphaseHandle();
+                const btVector3 margin(reach, reach, reach);
+                broadphase->aabbTest(proxy->m_aabbMin - margin, proxy->m_aabbMax + margin, query);
+            }
+            float fraction = 1.0f;
+            btVector3 normal;
+            w.grounded = WheelRay(from, to, fraction, normal, w.ground);
+            if (!w.grounded) {
+                w.compression = 0.0f;
+                w.centre = from - up * t.suspensionDistance;
+                continue;
+            }
+            const float distance = fraction * reach;
+            const float x = reach - distance;
+            eng::WheelContact contact;
+            contact.sprungMass = 1.0f / w.body->getInvMass() / static_cast<float>(w.wheelsOnBody);
+            contact.gravity = 9.81f;
+            contact.compression = x;
+            contact.compressionSpeed = (x - w.compression) / kStep;
+            w.compression = x;
+            const btVector3 point = from - up * distance;
+            w.centre = from - up * (distance - t.radius);
+            contact.normal = eng::bt::FromBt(normal);
+            contact.heading = eng::bt::FromBt(pose.getBasis().getColumn(2));
+            contact.fallbackForward = contact.heading;
+            contact.fallbackRight = eng::bt::FromBt(pose.getBasis().getColumn(0));
+            const btVector3 rel = point - w.body->getCenterOfMassPosition();
+            contact.pointVelocity = eng::bt::FromBt(w.body->getVelocityInLocalPoint(rel));
+            contact.dt = kStep;
+            const eng::WheelForces f = t.SolveContact(contact, w.angularVelocity);
+            const btVector3 total = up * f.load + eng::bt::ToBt(f.forward * f.forwardForce +
+                                                                f.sideways * f.sidewaysForce);
+            w.body->activate();
+            w.body->applyForce(total, rel);
+        }
+    }
+
+    static void Push(btRigidBody& body, eng::Vec3 v, eng::ForceMode mode) {
+        const btVector3 f = eng::bt::ToBt(v);
+        const btScalar m = 1.0f / body.getInvMass();
+        body.activate();
+        switch (mode) {
+            case eng::ForceMode::Force:
+                body.applyCentralForce(f);
+                break;
+            case eng::ForceMode::Acceleration:
+                body.applyCentralForce(f * m);
+                break;
+            case eng::ForceMode::Impulse:
+                body.applyCentralImpulse(f);
+                break;
+            case eng::ForceMode::VelocityChange:
+                body.applyCentralImpulse(f * m);
+                break;
+        }
+    }
+
+    // Each part of a body inside a volume (a box of it, a wheel) takes one
+    // push, as each collider in the race's trigger gets its stay callback.
+    struct Bodies : btBroadphaseAabbCallback {
+        int mask;
+        std::vector<btCollisionObject*>* found;
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if ((proxy->m_collisionFilterGroup & mask) && btRigidBody::upcast(o))
+                found->push_back(o);
+            return true;
+        }
+    };
+
+    void PushVolumes(float multiplier) {
+        for (const Volume& v : volumes) {
+            inside.clear();
+            Bodies query;
+            query.mask = v.mask;
+            query.found = &inside;
+            broadphase->aabbTest(v.min, v.max, query);
+            for (btCollisionObject* o : inside) {
+                auto* body = btRigidBody::upcast(o);
+                const auto* compound =
+                    static_cast<const btCompoundShape*>(body->getCollisionShape());
+                int parts = 0;
+                for (int c = 0; c < compound->getNumChildShapes(); ++c) {
+                    btVector3 mn, mx;
+                    compound->getChildShape(c)->getAabb(
+                        body->getWorldTransform() * compound->getChildTransform(c), mn, mx);
+                    parts += TestAabbAgainstAabb2(mn, mx, v.min, v.max) ? 1 : 0;
+                }
+                for (const Wheel& w : wheels) {
+                    if (w.body != body) continue;
+                    const btVector3 r(w.tuning->radius, w.tuning->radius, w.tuning->radius);
+                    parts += TestAabbAgainstAabb2(w.centre - r, w.centre + r, v.min, v.max) ? 1 : 0;
+                }
+                for (int p = 0; p < parts; ++p) {
+                    if (v.kind == PushKind::Belt)
+                        Push(*body, liveBelt->force * multiplier * kStep, liveBelt->forceMode);
+                    else
+                        Push(*body, v.push->pushForce * v.push->multiplier * kStep,
+                             eng::ForceMode::VelocityChange);
+                }
+            }
+        }
+    }
+
+    // The belt pushes the bodies standing on it (the race keeps that list from its wheels).
+    void PushBelt(float multiplier) {
+        const btRigidBody* pushed = nullptr;
+        for (const Wheel& w : wheels) {
+            if (!w.grounded || w.ground != beltSurface || w.body == pushed) continue;
+            pushed = w.body;
+            Push(*w.body, liveBelt->force * multiplier * kStep, liveBelt->forceMode);
+        }
+    }
+
+    void WriteBack() {
+        for (std::size_t i = 0; i < bodies.size(); ++i)
+            poses[i] = bodies[i]->getWorldTransform();
+    }
+
+    void GatherContacts() {
+        touching.swap(lastTouching);
+        touching.clear();
+        for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
+            const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+            bool touches = false;
+            for (int p = 0; p < m->getNumContacts(); ++p)
+                touches = touches || m->getContactPoint(p).getDistance() <= 0.01f;
+            if (!touches) continue;
+            const void* a = m->getBody0();
+            const void* b = m->getBody1();
+            touching.emplace_back(std::min(a, b), std::max(a, b));
+        }
+        std::sort(touching.begin(), touching.end());
+        touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
+        newContacts = 0;
+        for (const auto& pair : touching)
+            newContacts +=
+                std::binary_search(lastTouching.begin(), lastTouching.end(), pair) ? 0 : 1;
+    }
+
+    void Step() {
+        const float multiplier = liveBelt ? liveBelt->forceMultiplier : 0.0f;
+        if (liveBelt) PushBelt(multiplier);
+        SimulateWheels();
         world->stepSimulation(kStep, 0, kStep);
+        WriteBack();
+        if (liveBelt) PushVolumes(multiplier);
+        GatherContacts();
+    }
+
+    int grounded() const {
+        return static_cast<int>(
+            std::count_if(wheels.begin(), wheels.end(), [](const Wheel& w) { return w.grounded; }));
     }
 };
 
-void BM_BareBulletStep(benchmark::State& state) {
-    BareRace race;
-    race.Prepare();
-    int steps = 0;
+void BM_PhysicsStep(benchmark::State& state) {
+    BulletStepTimer::Install();
+    OurRace ours;
+    BareRace bare;
+    std::vector<double> layer, bullet, frame, bareStep, bareBullet;
+    double oursManifolds = 0.0, bareManifolds = 0.0;
+    double oursGrounded = 0.0, bareGrounded = 0.0, wheelSteps = 0.0, bareWheelSteps = 0.0;
+    int steps = kStepsPerRace;
     for (auto _ : state) {
-        race.Step();
-        if (++steps == kStepsPerRace) {
+        if (steps == kStepsPerRace) {
             state.PauseTiming();
-            race.Prepare();
+            bare.Prepare();
+            // Ours last: the race context is the stepped race's, and so is the live belt.
+            ours.Prepare();
+            bare.liveBelt = RaceContext::runmat();
             steps = 0;
             state.ResumeTiming();
         }
+        ++steps;
+        BulletStepTimer::Take();
+        ours.done->seconds = 0.0;
+        const Clock::time_point start = Clock::now();
+        ours.world->Step(kStep);
+        frame.push_back(Since(start));
+        layer.push_back(ours.done->seconds);
+        bullet.push_back(BulletStepTimer::Take());
+        const auto& wheels = ours.physics().wheels();
+        oursGrounded += GroundedWheels(wheels);
+        oursManifolds += ours.physics().bullet().getDispatcher()->getNumManifolds();
+        wheelSteps += static_cast<double>(wheels.size());
+
+        const Clock::time_point bareStart = Clock::now();
+        bare.Step();
+        bareStep.push_back(Since(bareStart));
+        bareBullet.push_back(BulletStepTimer::Take());
+        bareGrounded += bare.grounded();
+        bareManifolds += bare.dispatcher->getNumManifolds();
+        bareWheelSteps += static_cast<double>(bare.wheels.size());
     }
+    const double layerUs = Median(layer) * 1e6, bulletUs = Median(bullet) * 1e6;
+    const double bareUs = Median(bareStep) * 1e6, bareBulletUs = Median(bareBullet) * 1e6;
+    state.counters["layer_us"] = layerUs;
+    state.counters["bullet_us"] = bulletUs;
+    state.counters["overhead"] = (layerUs - bulletUs) / bulletUs;
+    state.counters["frame_us"] = Median(frame) * 1e6;
+    state.counters["bare_us"] = bareUs;
+    state.counters["bare_bullet_us"] = bareBulletUs;
+    state.counters["bullet_ratio"] = bulletUs / bareBulletUs;
+    state.counters["layer_vs_bare"] = layerUs / bareUs;
+    state.counters["ours_grounded"] = oursGrounded / wheelSteps;
+    state.counters["bare_grounded"] = bareGrounded / bareWheelSteps;
+    state.counters["ours_manifolds"] = oursManifolds / static_cast<double>(layer.size());
+    state.counters["bare_manifolds"] = bareManifolds / static_cast<double>(layer.size());
 }
-BENCHMARK(BM_BareBulletStep);
+BENCHMARK(BM_PhysicsStep)
+    ->Iterations(kStepsPerRun)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min",
+                        [](const std::vector<double>& v) {
+                            return *std::min_element(v.begin(), v.end());
+                        })
+    ->ComputeStatistics("max", [](const std::vector<double>& v) {
+        return *std::max_element(v.begin(), v.end());
+    });
 
 }  // namespace
 

@@ -116,6 +116,50 @@ void WheelCollider::Airborne(Vec3 origin, Vec3 down, float dt) {
     spinAngle_ = std::fmod(spinAngle_ + angularVelocity_ * dt * kRadToDeg, 360.0f);
 }
 
+WheelForces WheelCollider::SolveContact(const WheelContact& contact, float& angularVelocity) const {
+    WheelForces out;
+    // Suspension.
+    const float sprung = contact.sprungMass;
+    const float dt = contact.dt;
+    const float rest = suspensionDistance * std::clamp(suspensionSpring.targetPosition, 0.0f, 1.0f);
+    const float load = std::max(0.0f, sprung * contact.gravity +
+                                          suspensionSpring.spring * (contact.compression - rest) +
+                                          suspensionSpring.damper * contact.compressionSpeed);
+    out.load = load;
+
+    // Heading on the ground plane.
+    const Vec3 n = contact.normal;
+    const Vec3 heading = contact.heading;
+    const Vec3 fwd = UnitOr(heading - n * glm::dot(heading, n), contact.fallbackForward);
+    const Vec3 side = UnitOr(glm::cross(n, fwd), contact.fallbackRight);
+    out.forward = fwd;
+    out.sideways = side;
+
+    const Vec3 v = contact.pointVelocity;
+    const float vf = glm::dot(v, fwd);
+    const float vs = glm::dot(v, side);
+
+    // Forward: wheel spin against the ground.
+    const float inertia = std::max(1e-4f, 0.5f * mass * radius * radius);
+    const float r = std::max(1e-3f, radius);
+    angularVelocity += motorTorque / inertia * dt;
+    const float brake = brakeTorque / inertia * dt;
+    angularVelocity =
+        std::abs(angularVelocity) <= brake ? 0.0f : angularVelocity - Sign(angularVelocity) * brake;
+    const float slip = angularVelocity * r - vf;
+    const float wheelMass = inertia / (r * r);
+    const float effective = 1.0f / (1.0f / wheelMass + 1.0f / sprung);
+    const float fx = TyreForce(forwardFriction, load, slip, effective, dt);
+    angularVelocity -= fx * r / inertia * dt;
+    out.forwardForce = fx;
+    out.forwardSlip = slip;
+
+    // Sideways: the tyre resists sliding across its heading.
+    out.sidewaysForce = -TyreForce(sidewaysFriction, load, vs, sprung, dt);
+    out.sidewaysSlip = vs;
+    return out;
+}
+
 void WheelCollider::Simulate(PhysicsWorld& physics, float dt) {
     Rigidbody* rb = simulatedBody();
     const Transform& bodyT = rb ? rb->transform() : transform();
@@ -146,55 +190,33 @@ void WheelCollider::Simulate(PhysicsWorld& physics, float dt) {
         return;
     }
 
-    // Suspension.
-    const int wheels = std::max(1, rb->wheelCount());
-    const float sprung = rb->mass() / static_cast<float>(wheels);
-    const float g = glm::length(physics.gravity());
-    const float rest = suspensionDistance * std::clamp(suspensionSpring.targetPosition, 0.0f, 1.0f);
-    const float load = std::max(
-        0.0f, sprung * g + suspensionSpring.spring * (x - rest) + suspensionSpring.damper * xSpeed);
-    hit_.force = load;
-
-    // Heading on the ground plane.
-    const Vec3 n = ground.normal;
     if (steerAngle != steeredAngle_) {
         steeredAngle_ = steerAngle;
         steer_ = Euler::AngleAxis(steerAngle, Euler::Up);
     }
+    WheelContact contact;
+    contact.sprungMass = rb->mass() / static_cast<float>(std::max(1, rb->wheelCount()));
+    contact.gravity = glm::length(physics.gravity());
+    contact.compression = x;
+    contact.compressionSpeed = xSpeed;
+    contact.normal = ground.normal;
     // The steer turns about the body's up: in the body's frame, about Up.
-    const Vec3 heading = bodyT.rotation() * (steer_ * Euler::Forward);
-    const Vec3 fwd = UnitOr(heading - n * glm::dot(heading, n), bodyT.forward());
-    const Vec3 side = UnitOr(glm::cross(n, fwd), bodyT.right());
-    hit_.forwardDir = fwd;
-    hit_.sidewaysDir = side;
-
-    Vec3 v = rb->GetPointVelocity(ground.point);
+    contact.heading = bodyT.rotation() * (steer_ * Euler::Forward);
+    contact.fallbackForward = bodyT.forward();
+    contact.fallbackRight = bodyT.right();
+    contact.pointVelocity = rb->GetPointVelocity(ground.point);
     if (Rigidbody* other = ground.rigidbody(); other && other != rb)
-        v -= other->GetPointVelocity(ground.point);
-    const float vf = glm::dot(v, fwd);
-    const float vs = glm::dot(v, side);
-
-    // Forward: wheel spin against the ground.
-    const float inertia = std::max(1e-4f, 0.5f * mass * radius * radius);
-    const float r = std::max(1e-3f, radius);
-    angularVelocity_ += motorTorque / inertia * dt;
-    const float brake = brakeTorque / inertia * dt;
-    angularVelocity_ = std::abs(angularVelocity_) <= brake
-                           ? 0.0f
-                           : angularVelocity_ - Sign(angularVelocity_) * brake;
-    const float slip = angularVelocity_ * r - vf;
-    const float wheelMass = inertia / (r * r);
-    const float effective = 1.0f / (1.0f / wheelMass + 1.0f / sprung);
-    const float fx = TyreForce(forwardFriction, load, slip, effective, dt);
-    angularVelocity_ -= fx * r / inertia * dt;
-    hit_.forwardSlip = slip;
-
-    // Sideways: the tyre resists sliding across its heading.
-    const float fy = -TyreForce(sidewaysFriction, load, vs, sprung, dt);
-    hit_.sidewaysSlip = vs;
+        contact.pointVelocity -= other->GetPointVelocity(ground.point);
+    contact.dt = dt;
+    const WheelForces f = SolveContact(contact, angularVelocity_);
+    hit_.force = f.load;
+    hit_.forwardDir = f.forward;
+    hit_.sidewaysDir = f.sideways;
+    hit_.forwardSlip = f.forwardSlip;
+    hit_.sidewaysSlip = f.sidewaysSlip;
 
     const Vec3 at = ground.point + up * forceAppPointDistance;
-    const Vec3 total = up * load + fwd * fx + side * fy;
+    const Vec3 total = up * f.load + f.forward * f.forwardForce + f.sideways * f.sidewaysForce;
     rb->AddForceAtPosition(total, at, ForceMode::Force);
     if (Rigidbody* other = ground.rigidbody(); other && other != rb && !other->isKinematic())
         other->AddForceAtPosition(-total, ground.point, ForceMode::Force);

@@ -45,6 +45,30 @@ struct JointSpring {
     float targetPosition = 0.5f;
 };
 
+// What the tyre model needs of one grounded step, and what it gives back.
+struct WheelContact {
+    float sprungMass = 0.0f;  // the body's mass shared by its wheels
+    float gravity = 0.0f;     // |g|
+    float compression = 0.0f;
+    float compressionSpeed = 0.0f;
+    Vec3 normal{0.0f, 1.0f, 0.0f};
+    Vec3 heading{0.0f, 0.0f, 1.0f};  // the steered wheel's forward, in world space
+    Vec3 fallbackForward{0.0f, 0.0f, 1.0f};
+    Vec3 fallbackRight{1.0f, 0.0f, 0.0f};
+    Vec3 pointVelocity{0.0f};  // the contact point's velocity against the ground
+    float dt = 0.0f;
+};
+
+struct WheelForces {
+    float load = 0.0f;  // suspension force along the body's up, N
+    Vec3 forward{0.0f};
+    Vec3 sideways{0.0f};
+    float forwardForce = 0.0f;
+    float sidewaysForce = 0.0f;
+    float forwardSlip = 0.0f;
+    float sidewaysSlip = 0.0f;
+};
+
 struct WheelHit {
     Collider* collider = nullptr;
     Vec3 point{0.0f};
@@ -84,6 +108,11 @@ class WheelCollider : public Collider {
 
     bool isWheel() const override { return true; }
     Vec3 ClosestPoint(Vec3 point) const override;
+
+    // The tyre model of one grounded step with this wheel's tuning and
+    // torques; turns `angularVelocity` (rad/s about the axle) by the step.
+    // Needs no world, so a bare Bullet body can be driven by the same model.
+    WheelForces SolveContact(const WheelContact& contact, float& angularVelocity) const;
 
     // --- physics layer internals ---
     // One step of suspension and tyre forces on the attached body.
