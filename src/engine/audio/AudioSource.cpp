@@ -152,16 +152,24 @@ void AudioSource::OnDestroy() {
 AudioSource* AudioSource::PlayClipAtPoint(World& world, std::shared_ptr<AudioClip> clip,
                                           Vec3 position, float volume,
                                           std::shared_ptr<AudioMixerGroup> group) {
-    SceneObject* o = world.CreateObject("One shot audio");
-    o->transform().SetPosition(position);
-    auto* s = o->AddComponent<AudioSource>();
-    s->playOnAwake = false;
+    AudioSystem& system = AudioSystem::Get(world);
+    AudioSource* s = system.IdlePointSource();
+    if (!s) {
+        SceneObject* o = world.CreateObject("One shot audio");
+        s = o->AddComponent<AudioSource>();
+        s->playOnAwake = false;
+        system.AddPointSource(s);
+    }
+    // A source handed out before may have been changed by its caller.
+    s->transform().SetPosition(position);
     s->spatialBlend = 1.0f;
+    s->mute = false;
+    s->SetPitch(1.0f);
+    s->SetLoop(false);
     s->SetVolume(volume);
     s->outputAudioMixerGroup = std::move(group);
     s->SetClip(std::move(clip));
-    s->destroyWhenDone = true;
-    AudioSystem::Get(world).AddSource(s);
+    system.AddSource(s);
     s->Play();
     return s;
 }

@@ -51,8 +51,10 @@ class AudioSource : public Behaviour {
     // The gain the backend gets: volume x mixer group gain (0 when muted).
     float EffectiveGain() const;
 
-    // A temporary object at `position` that plays the clip once (through
-    // `group` when given) and removes itself when it ends.
+    // Plays the clip once at `position` (through `group` when given) on a
+    // source of the AudioSystem's: one that has finished its last sound, or
+    // a new object when all are busy. The source is the caller's until the
+    // clip ends; then it waits, idle, for the next call.
     static AudioSource* PlayClipAtPoint(World& world, std::shared_ptr<AudioClip> clip,
                                         Vec3 position, float volume = 1.0f,
                                         std::shared_ptr<AudioMixerGroup> group = {});

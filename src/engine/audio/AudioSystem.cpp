@@ -57,6 +57,21 @@ void AudioSystem::RemoveSource(AudioSource* source) {
     }
 }
 
+AudioSource* AudioSystem::IdlePointSource() {
+    std::erase_if(pointSources_, [](const Ref<AudioSource>& s) { return !s; });
+    for (const Ref<AudioSource>& s : pointSources_) {
+        if (s->isPlaying() || s->oneShotCount() > 0 || !s->isActiveAndEnabled() ||
+            s->destroyRequested() || s->gameObject().destroyRequested())
+            continue;
+        return s.get();
+    }
+    return nullptr;
+}
+
+void AudioSystem::AddPointSource(AudioSource* source) {
+    pointSources_.emplace_back(source);
+}
+
 void AudioSystem::Animate(float dt) {
     const std::size_t n = sources_.size();
     for (std::size_t i = 0; i < n; ++i) {

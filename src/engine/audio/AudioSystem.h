@@ -41,6 +41,11 @@ class AudioSystem : public WorldSystem {
     void AddListener(AudioListener* listener);
     void RemoveListener(AudioListener* listener);
 
+    // PlayClipAtPoint's sources: each plays one sound at a time and waits,
+    // idle, for the next, so steady play makes and destroys no objects.
+    AudioSource* IdlePointSource();
+    void AddPointSource(AudioSource* source);
+
     void Animate(float deltaTime) override;
 
   private:
@@ -50,6 +55,7 @@ class AudioSystem : public WorldSystem {
 
     std::vector<Ref<AudioSource>> sources_;
     std::vector<Ref<AudioListener>> listeners_;
+    std::vector<Ref<AudioSource>> pointSources_;
     bool paused_ = false;
     static inline AudioBackendKind defaultKind_ = AudioBackendKind::Auto;
 };

@@ -22,6 +22,8 @@
 #include <memory>
 #include <utility>
 
+#include "engine/core/RoutineMemory.h"
+
 namespace eng {
 
 class RoutineTask;
@@ -46,6 +48,12 @@ class [[nodiscard]] Routine {
         FinalAwaiter final_suspend() const noexcept { return {}; }
         void return_void() const noexcept {}
         void unhandled_exception();
+        // Frames come from RoutineMemory: a routine started mid-race reuses
+        // the frame of one that ended.
+        static void* operator new(std::size_t size) { return RoutineMemory::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            RoutineMemory::Release(frame, size);
+        }
     };
 
     Routine() = default;

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/core/RoutineMemory.h"
 #include "engine/core/RoutineTask.h"
 #include "engine/core/Time.h"
 
@@ -34,7 +35,8 @@ RoutineScheduler::~RoutineScheduler() {
 RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
     Routine::Handle handle = routine.Release();
     if (!handle) return {};
-    auto task = std::make_shared<RoutineTask>(*this, owner, handle);
+    auto task =
+        std::allocate_shared<RoutineTask>(RoutineAllocator<RoutineTask>{}, *this, owner, handle);
     handle.promise().task = task.get();
     tasks_.push_back(task);
     task->Resume();

@@ -17,7 +17,8 @@ struct Time;
 
 class RoutineScheduler {
   public:
-    explicit RoutineScheduler(const Time& time) : time_(time) {}
+    // Room for a race's routines up front: starting one grows no list.
+    explicit RoutineScheduler(const Time& time) : time_(time) { tasks_.reserve(256); }
     ~RoutineScheduler();
 
     RoutineHandle Start(Behaviour* owner, Routine routine);

@@ -77,6 +77,13 @@ class SceneObject final : public Object {
         CollectInChildren(out, includeInactive);
         return out;
     }
+    // The same into `out` (cleared first), so a caller that keeps the list
+    // between frames allocates only when it grows.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        CollectInChildren(out, includeInactive);
+    }
     template <class T>
     T* GetComponentInParent() const {
         for (const SceneObject* o = this; o; o = o->Parent()) {

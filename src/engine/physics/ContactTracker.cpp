@@ -99,6 +99,20 @@ bool ShapesOverlap(const btCollisionShape& a, const btTransform& ta, const btCol
 
 }  // namespace
 
+ContactTracker::ContactTracker() {
+    constexpr std::size_t kPairs = 256;
+    volumes_.reserve(64);
+    overlaps_.reserve(kPairs);
+    pairs_.reserve(kPairs);
+    nextPairs_.reserve(kPairs);
+    exited_.reserve(kPairs);
+    touching_.reserve(kPairs);
+    contacts_.reserve(kPairs);
+    merged_.reserve(kPairs);
+    collisions_.reserve(kPairs);
+    pending_.reserve(4 * kPairs);
+}
+
 void ContactTracker::CollectVolumes(PhysicsWorld& physics) {
     volumes_.clear();
     for (Collider* trigger : physics.triggers()) {
@@ -199,6 +213,7 @@ void ContactTracker::CollectManifolds(PhysicsWorld& physics, std::int64_t step) 
         const Vec3 n = bt::FromBt(cp.m_normalWorldOnB);
         pair.normalOnB = swap ? -n : n;
         pair.impulse = impulse;
+        pair.order = static_cast<std::uint32_t>(touching_.size());
         touching_.push_back(pair);
     }
 }
@@ -270,7 +285,7 @@ void ContactTracker::DiffTriggers() {
 
 void ContactTracker::DiffContacts(std::int64_t step) {
     // Several manifolds may report one collider pair; the first counts.
-    std::stable_sort(touching_.begin(), touching_.end());
+    std::sort(touching_.begin(), touching_.end(), ContactPair::InStepOrder);
     touching_.erase(
         std::unique(touching_.begin(), touching_.end(),
                     [](const ContactPair& x, const ContactPair& y) { return x.SameAs(y); }),

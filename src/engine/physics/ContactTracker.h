@@ -39,6 +39,10 @@ class ContactTracker {
     // Contacts closer than this (m) count as touching.
     static constexpr float kTouchDistance = 0.01f;
 
+    // Makes room for a race's worth of pairs up front, so the steps of a
+    // race grow no lists.
+    ContactTracker();
+
     void Update(PhysicsWorld& physics, std::int64_t step);
     // Drops every pair of a collider leaving the world; it gets no exit.
     // Called from a callback, the drop waits until the callbacks are over.
@@ -95,8 +99,16 @@ class ContactTracker {
         Vec3 point{0.0f};
         Vec3 normalOnB{0.0f};  // from B towards A
         float impulse = 0.0f;
+        std::uint32_t order = 0;  // the manifold's place this step
         bool operator<(const ContactPair& o) const {
             return idA != o.idA ? idA < o.idA : idB < o.idB;
+        }
+        // Pair order, then the manifolds' order: what a stable sort gives,
+        // without the buffer std::stable_sort takes.
+        static bool InStepOrder(const ContactPair& x, const ContactPair& y) {
+            if (x.idA != y.idA) return x.idA < y.idA;
+            if (x.idB != y.idB) return x.idB < y.idB;
+            return x.order < y.order;
         }
         bool SameAs(const ContactPair& o) const { return idA == o.idA && idB == o.idB; }
     };

@@ -55,6 +55,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     dynamics_->setGravity(bt::ToBt(gravity_));
     // Fixed solver order: the same inputs give the same result.
     dynamics_->getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+    wheelCandidates_.reserve(64);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -138,6 +139,8 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
         body.body_->setUserIndex(kBodyTag);
     }
     bodies_.push_back(&body);
+    // Built now, not at the body's first contact in a race.
+    body.receivers().Get(body.gameObject());
     // Colliders that registered before their body became static; take them.
     for (Collider* c : body.GetComponentsInChildren<Collider>()) {
         if (!c->registered_ || c->body_ || c->attachedRigidbody() != &body) continue;
@@ -180,6 +183,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
 void PhysicsWorld::AddCollider(Collider& collider) {
     if (collider.id_ == 0) collider.id_ = nextId_++;
     collider.registered_ = true;
+    collider.receivers().Get(collider.gameObject());
     collider.syncedVersion_ = collider.transform().version() - 1;
     collider.attached_ = collider.gameObject().GetComponentInParent<Rigidbody>();
     Rigidbody* rb = collider.attached_;

@@ -42,8 +42,15 @@ const std::vector<Canvas*>& UISystem::canvases() const {
     for (const auto& c : canvases_) {
         if (c && c->isActiveAndEnabled()) sorted_.push_back(c.get());
     }
-    std::stable_sort(sorted_.begin(), sorted_.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // Insertion sort: stable, in place (std::stable_sort takes a buffer), and
+    // the list is short and nearly always sorted already.
+    for (std::size_t i = 1; i < sorted_.size(); ++i) {
+        Canvas* c = sorted_[i];
+        std::size_t j = i;
+        for (; j > 0 && sorted_[j - 1]->sortingOrder > c->sortingOrder; --j)
+            sorted_[j] = sorted_[j - 1];
+        sorted_[j] = c;
+    }
     return sorted_;
 }
 
@@ -77,16 +84,21 @@ void UISystem::UpdateCanvases() {
     }
     // A rebuild may mark more layouts dirty; take the queue first.
     for (int pass = 0; pass < 4 && !dirtyLayouts_.empty(); ++pass) {
-        auto queue = std::move(dirtyLayouts_);
+        layoutQueue_.swap(dirtyLayouts_);
         dirtyLayouts_.clear();
-        for (auto& rect : queue) {
+        for (auto& rect : layoutQueue_) {
             if (rect && rect->gameObject().activeInHierarchy())
                 LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
         }
+        layoutQueue_.clear();
     }
-    for (Canvas* c : std::vector<Canvas*>(canvases())) {
+    // A rebuild may enable or add canvases: walk a copy.
+    const std::vector<Canvas*>& live = canvases();
+    drawList_.assign(live.begin(), live.end());
+    for (Canvas* c : drawList_) {
         if (!c->isRootCanvas()) continue;
-        for (Graphic* g : c->GetComponentsInChildren<Graphic>())
+        c->gameObject().GetComponentsInChildren(graphics_);
+        for (Graphic* g : graphics_)
             g->Rebuild();
     }
 }

@@ -13,6 +13,7 @@
 namespace eng {
 
 class Canvas;
+class Graphic;
 class LayoutController;
 class RectTransform;
 class World;
@@ -50,6 +51,10 @@ class UISystem : public WorldSystem {
     std::vector<Ref<RectTransform>> dirtyLayouts_;
     std::vector<Ref<LayoutController>> controllers_;
     mutable std::vector<Canvas*> sorted_;
+    // Kept between frames so that a steady frame allocates nothing.
+    std::vector<Canvas*> drawList_;
+    std::vector<Graphic*> graphics_;
+    std::vector<Ref<RectTransform>> layoutQueue_;
 };
 
 }  // namespace eng

@@ -104,14 +104,43 @@ TEST_P(AudioSourceTest, MixerGroupAtMinus80DecibelsSilencesItsSources) {
     EXPECT_FLOAT_EQ(source->EffectiveGain(), 0.0f);
 }
 
-TEST_P(AudioSourceTest, PlayClipAtPointRemovesItsObjectWhenTheClipEnds) {
+TEST_P(AudioSourceTest, PlayClipAtPointPlaysOnceAtThePointThenWaitsForTheNextSound) {
     std::size_t before = world.objectCount();
-    auto* s = eng::AudioSource::PlayClipAtPoint(world, Clip(0.3f), eng::Vec3(1, 2, 3));
+    auto* s = eng::AudioSource::PlayClipAtPoint(world, Clip(0.3f), eng::Vec3(1, 2, 3), 0.5f);
     EXPECT_TRUE(s->isPlaying());
+    EXPECT_FALSE(s->loop());
+    EXPECT_FLOAT_EQ(s->volume(), 0.5f);
     EXPECT_EQ(s->transform().position(), eng::Vec3(1, 2, 3));
     EXPECT_EQ(world.objectCount(), before + 1);
+    s->SetPitch(2.0f);
     Frames(5);
-    EXPECT_EQ(world.objectCount(), before);
+    EXPECT_FALSE(s->isPlaying());
+    // The finished source plays the next sound, as it was first handed out.
+    auto* again = eng::AudioSource::PlayClipAtPoint(world, Clip(0.3f), eng::Vec3(4, 5, 6));
+    EXPECT_EQ(again, s);
+    EXPECT_TRUE(again->isPlaying());
+    EXPECT_FLOAT_EQ(again->pitch(), 1.0f);
+    EXPECT_FLOAT_EQ(again->volume(), 1.0f);
+    EXPECT_EQ(again->transform().position(), eng::Vec3(4, 5, 6));
+    // A sound while that one plays gets a source of its own.
+    auto* other = eng::AudioSource::PlayClipAtPoint(world, Clip(0.3f), eng::Vec3(0, 0, 0));
+    EXPECT_NE(other, again);
+    EXPECT_TRUE(again->isPlaying());
+    EXPECT_EQ(world.objectCount(), before + 2);
+    Frames(5);
+    EXPECT_FALSE(again->isPlaying());
+    EXPECT_FALSE(other->isPlaying());
+    EXPECT_EQ(world.objectCount(), before + 2);
+}
+
+TEST_P(AudioSourceTest, PlayClipAtPointMakesANewSourceWhenItsLastOneWasDestroyed) {
+    auto* s = eng::AudioSource::PlayClipAtPoint(world, Clip(0.1f), eng::Vec3(0, 0, 0));
+    Frames(2);
+    world.Destroy(&s->gameObject());
+    Frames(1);
+    auto* next = eng::AudioSource::PlayClipAtPoint(world, Clip(0.1f), eng::Vec3(0, 0, 0));
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->isPlaying());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AudioSourceTest,
