@@ -1,13 +1,17 @@
 // Frame costs of the race runmat shows (the shipped configuration's 12 cars
-// on the race scene, built through the content and the race harness):
-// - BM_HeadlessRaceFrame: one whole frame on the null renderer and the null
-//   audio backend (physics, race code, camera rig, UI), median per frame;
+// on the race scene, built through the content and the race harness), over
+// racing frames only (from the release until the race is decided):
+// - BM_HeadlessRaceFrame: one whole frame with the race UI (the belt speed
+//   label on the canvas) on a null renderer that wants frames, so the scene
+//   description and the canvas's draw list are built every frame as on a
+//   window, and the null audio backend: median and p95 per racing frame;
+//   built_us is the scene description alone (RenderSystem::BuildFrame).
 // - BM_GLRaceFrame: whole frames on Mesa's llvmpipe at 540x960 on SDL's
 //   offscreen driver: frames per second, and the main thread's CPU time per
 //   frame outside the GL renderer's submission (the world step, describing
 //   the scene and the canvas), median per frame.
-// Each runs a fixed number of frames of one race from its release, so every
-// figure covers the same stretch of racing.
+// Each runs a fixed number of frames of one race from its release; the
+// headless figures count the racing ones.
 
 #include <benchmark/benchmark.h>
 
@@ -79,21 +83,32 @@ void BM_HeadlessRaceFrame(benchmark::State& state) {
     settings.headless = true;
     eng::App app(world, settings);
     app.Open();
+    app.render().ReplaceRenderer(std::make_unique<eng::NullRenderer>(true));
     runmat::SetUpScene(world, app, kSeed);
-    std::vector<double> frames;
+    auto* director = world.FindObjectOfType<runmat::RaceDirector>();
+    std::vector<double> frames, builds;
     frames.reserve(kRaceFrames);
+    builds.reserve(kRaceFrames);
     for (auto _ : state) {
+        // Frames after the race is decided are idle ones: run, not counted.
+        const bool racing = !director || !director->raceOver();
         const double start = ThreadCpuSeconds();
         app.Frame(kFrame);
-        frames.push_back(ThreadCpuSeconds() - start);
+        const double frame = ThreadCpuSeconds() - start;
+        if (!racing) continue;
+        frames.push_back(frame);
+        state.PauseTiming();
+        const double buildStart = ThreadCpuSeconds();
+        app.render().BuildFrame();
+        builds.push_back(ThreadCpuSeconds() - buildStart);
+        state.ResumeTiming();
     }
     state.counters["median_us"] = Median(frames) * 1e6;
     state.counters["p95_us"] = Percentile95(frames) * 1e6;
+    state.counters["built_us"] = Median(builds) * 1e6;
+    state.counters["racing_frames"] = static_cast<double>(frames.size());
     state.counters["objects"] = static_cast<double>(world.objectCount());
-#ifdef RUNMAT_HAS_RACE_SIM
-    if (auto* director = world.FindObjectOfType<runmat::RaceDirector>())
-        state.counters["cars_left"] = director->carsLeft();
-#endif
+    if (director) state.counters["cars_left"] = director->carsLeft();
 }
 BENCHMARK(BM_HeadlessRaceFrame)->Unit(benchmark::kMicrosecond)->Iterations(kRaceFrames);
 

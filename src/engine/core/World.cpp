@@ -50,6 +50,7 @@ SceneObject* World::CreateObject(std::string name, Transform* parent) {
 
 SceneObject* World::CreateObjectImpl(std::string name, Transform* parent,
                                      std::unique_ptr<Transform> transform) {
+    ++structureVersion_;
     auto object = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
     SceneObject* raw = object.get();
     raw->worldIndex_ = objects_.size();
@@ -171,6 +172,7 @@ void World::RemoveDestroyed() {
 }
 
 void World::RemoveComponentNow(Component& component) {
+    ++structureVersion_;
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
         TurnOff(*b);
         b->StopAllRoutines();
@@ -186,6 +188,7 @@ void World::RemoveComponentNow(Component& component) {
 }
 
 void World::RemoveNow(SceneObject& object) {
+    ++structureVersion_;
     std::vector<SceneObject*> subtree;
     CollectSubtree(object, subtree);
     std::vector<Ref<SceneObject>> refs(subtree.begin(), subtree.end());
@@ -285,6 +288,7 @@ std::vector<SceneObject*> World::FindObjectsWithTag(std::string_view tag) const 
 // ---------------------------------------------------------------- lifecycle
 
 void World::OnComponentAttached(Component& component) {
+    ++structureVersion_;
     if (buildDepth_ > 0) {
         builtRoots_.emplace_back(&component.gameObject());
         return;
@@ -293,6 +297,7 @@ void World::OnComponentAttached(Component& component) {
 }
 
 void World::OnParentChanged(SceneObject& object) {
+    ++structureVersion_;
     OnActiveChanged(object);
     if (buildDepth_ > 0) return;
     // Every live behaviour of the moved subtree hears of it; collected first,
@@ -313,6 +318,7 @@ void World::OnParentChanged(SceneObject& object) {
 }
 
 void World::OnActiveChanged(SceneObject& object) {
+    ++structureVersion_;
     if (buildDepth_ > 0) {
         // Still being built: only the cached flags move.
         std::vector<SceneObject*> subtree;
@@ -327,6 +333,7 @@ void World::OnActiveChanged(SceneObject& object) {
 }
 
 void World::OnEnabledChanged(Behaviour& behaviour) {
+    ++structureVersion_;
     if (buildDepth_ > 0) return;
     Reconcile(behaviour);
 }

@@ -14,6 +14,7 @@
 // every Ref to it tests false. Never holds a collection while changing it:
 // removals are marked and swept.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -81,6 +82,10 @@ class World {
         return out;
     }
     const std::vector<Transform*>& roots() const { return roots_; }
+    // Moves on whenever an object or component joins or leaves the scene,
+    // changes parent, or is activated, deactivated, enabled or disabled, so
+    // a system that keeps what it found in the scene knows when to look again.
+    std::uint64_t structureVersion() const { return structureVersion_; }
     std::size_t objectCount() const { return objects_.size(); }
 
     // --- frame ---
@@ -183,6 +188,7 @@ class World {
     int buildDepth_ = 0;
     std::vector<Ref<SceneObject>> builtRoots_;
 
+    std::uint64_t structureVersion_ = 0;
     double accumulator_ = 0.0;
     double fixedFrameTime_ = 1.0 / 60.0;
     int maxFixedSteps_ = 8;

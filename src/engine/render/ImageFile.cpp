@@ -9,7 +9,8 @@
 
 namespace eng {
 
-bool ImageFile::SavePng(const std::filesystem::path& path, const ImageBuffer& image, std::string* error) {
+bool ImageFile::SavePng(const std::filesystem::path& path, const ImageBuffer& image,
+                        std::string* error) {
     const std::size_t expected = static_cast<std::size_t>(image.width) * image.height * 4;
     if (image.width <= 0 || image.height <= 0 || image.rgba.size() != expected) {
         if (error) *error = "the image is empty or its pixel data does not match its size";

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/render/MeshFilter.h"
 
 namespace eng {
@@ -20,9 +21,19 @@ Material& MeshRenderer::material() {
     return *material_;
 }
 
+const MeshFilter* MeshRenderer::filter() const {
+    const std::uint64_t version = gameObject().world().structureVersion();
+    if (!filterKnown_ || filterAt_ != version) {
+        filter_ = gameObject().GetComponent<MeshFilter>();
+        filterAt_ = version;
+        filterKnown_ = true;
+    }
+    return filter_;
+}
+
 const Mesh* MeshRenderer::mesh() const {
-    const auto* filter = gameObject().GetComponent<MeshFilter>();
-    return filter ? filter->mesh.get() : nullptr;
+    const MeshFilter* f = filter();
+    return f ? f->mesh.get() : nullptr;
 }
 
 Bounds MeshRenderer::bounds() const {

@@ -5,6 +5,7 @@
 // renderer its own copy on first use (so a tint changes one car only), as
 // the game's preview cards expect.
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -14,6 +15,7 @@
 namespace eng {
 
 class Mesh;
+class MeshFilter;
 
 class MeshRenderer : public Component {
   public:
@@ -42,9 +44,16 @@ class MeshRenderer : public Component {
     bool IsVisible() const;
 
   private:
+    const MeshFilter* filter() const;
+
     std::shared_ptr<Material> material_;
     bool ownsMaterial_ = false;
     bool enabled_ = true;
+    // The sibling MeshFilter as found at the World's structure version
+    // filterAt_: no component can have come or gone while that holds.
+    mutable const MeshFilter* filter_ = nullptr;
+    mutable std::uint64_t filterAt_ = 0;
+    mutable bool filterKnown_ = false;
 };
 
 }  // namespace eng

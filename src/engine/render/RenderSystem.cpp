@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
@@ -12,6 +13,28 @@
 #include "engine/render/MeshRenderer.h"
 
 namespace eng {
+
+namespace {
+
+// A stable sort that takes no buffer for the short lists a frame has (the
+// cameras, the transparent draws); std::stable_sort allocates one each call.
+template <class T, class Less>
+void StableSort(std::vector<T>& list, Less less) {
+    constexpr std::size_t kInsertionLimit = 64;
+    if (list.size() > kInsertionLimit) {
+        std::stable_sort(list.begin(), list.end(), less);
+        return;
+    }
+    for (std::size_t i = 1; i < list.size(); ++i) {
+        T item = list[i];
+        std::size_t j = i;
+        for (; j > 0 && less(item, list[j - 1]); --j)
+            list[j] = list[j - 1];
+        list[j] = item;
+    }
+}
+
+}  // namespace
 
 RenderSystem::RenderSystem(World& world, std::unique_ptr<Renderer> renderer)
     : world_(world), renderer_(std::move(renderer)) {
@@ -25,10 +48,12 @@ void RenderSystem::ReplaceRenderer(std::unique_ptr<Renderer> renderer) {
 void RenderSystem::AddOverlay(RenderOverlay* overlay) {
     if (overlay && std::find(overlays_.begin(), overlays_.end(), overlay) == overlays_.end())
         overlays_.push_back(overlay);
+    gathered_ = false;
 }
 
 void RenderSystem::RemoveOverlay(RenderOverlay* overlay) {
     overlays_.erase(std::remove(overlays_.begin(), overlays_.end(), overlay), overlays_.end());
+    gathered_ = false;
 }
 
 void RenderSystem::Render() {
@@ -43,10 +68,21 @@ const RenderFrame& RenderSystem::BuildFrame() {
     frame_.Clear();
     frame_.width = Screen::width();
     frame_.height = Screen::height();
-    Gather();
-    std::stable_sort(cameras_.begin(), cameras_.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    for (const Camera* camera : cameras_)
+    GatherIfChanged();
+    // Enabled flags and depths are no part of the structure: read each frame.
+    light_ = nullptr;
+    for (Light* light : lights_) {
+        if (light->enabled() && !light->destroyRequested()) {
+            light_ = light;
+            break;
+        }
+    }
+    enabledCameras_.clear();
+    for (Camera* cam : cameras_)
+        if (cam->enabled() && !cam->destroyRequested()) enabledCameras_.push_back(cam);
+    StableSort(enabledCameras_,
+               [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (const Camera* camera : enabledCameras_)
         FillPass(*camera, frame_.AddPass());
     FillLight();
     for (RenderOverlay* overlay : overlays_)
@@ -54,10 +90,17 @@ const RenderFrame& RenderSystem::BuildFrame() {
     return frame_;
 }
 
+void RenderSystem::GatherIfChanged() {
+    if (gathered_ && gatheredAt_ == world_.structureVersion()) return;
+    Gather();
+    gathered_ = true;
+    gatheredAt_ = world_.structureVersion();
+}
+
 void RenderSystem::Gather() {
     cameras_.clear();
     renderers_.clear();
-    light_ = nullptr;
+    lights_.clear();
     stack_.clear();
     const auto& roots = world_.roots();
     for (auto it = roots.rbegin(); it != roots.rend(); ++it)
@@ -79,13 +122,12 @@ void RenderSystem::Gather() {
 void RenderSystem::GatherObject(SceneObject& object) {
     for (const auto& component : object.components()) {
         Component* c = component.get();
-        if (c->destroyRequested()) continue;
         if (auto* r = dynamic_cast<MeshRenderer*>(c)) {
-            if (r->IsVisible()) renderers_.push_back(r);
+            renderers_.push_back(r);
         } else if (auto* cam = dynamic_cast<Camera*>(c)) {
-            if (cam->enabled()) cameras_.push_back(cam);
+            cameras_.push_back(cam);
         } else if (auto* light = dynamic_cast<Light*>(c)) {
-            if (!light_ && light->enabled()) light_ = light;
+            lights_.push_back(light);
         }
     }
 }
@@ -100,6 +142,7 @@ void RenderSystem::FillPass(const Camera& camera, CameraPass& pass) {
     const Vec3 forward = camera.transform().forward();
     const auto planes = Camera::FrustumPlanes(pass.projection * pass.view);
     for (MeshRenderer* r : renderers_) {
+        if (r->destroyRequested() || !r->IsVisible()) continue;
         if (!camera.SeesLayer(r->gameObject().layer())) continue;
         const Bounds bounds = r->bounds();
         if (!Camera::BoxInPlanes(planes, bounds)) continue;
@@ -121,12 +164,10 @@ void RenderSystem::FillPass(const Camera& camera, CameraPass& pass) {
     }
     std::sort(pass.opaque.begin(), pass.opaque.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.viewDepth < b.viewDepth; });
-    std::stable_sort(pass.transparent.begin(), pass.transparent.end(),
-                     [](const DrawItem& a, const DrawItem& b) {
-                         if (a.sortingOrder != b.sortingOrder)
-                             return a.sortingOrder < b.sortingOrder;
-                         return a.viewDepth > b.viewDepth;
-                     });
+    StableSort(pass.transparent, [](const DrawItem& a, const DrawItem& b) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        return a.viewDepth > b.viewDepth;
+    });
 }
 
 void RenderSystem::FillLight() {
@@ -142,25 +183,29 @@ void RenderSystem::FillLight() {
     // Fit the shadow map around the casters the first camera sees, within
     // shadowDistance of their centre.
     const CameraPass& main = frame_.passes[0];
-    Bounds fit;
+    Vec3 low(std::numeric_limits<float>::max());
+    Vec3 high(-std::numeric_limits<float>::max());
     bool any = false;
     for (const DrawItem& item : main.opaque) {
         if (!item.castShadows) continue;
         light.shadowCasters.push_back(item);
-        const Bounds b = item.mesh->bounds();
-        for (int corner = 0; corner < 8; ++corner) {
-            const Vec3 local(corner & 1 ? b.max().x : b.min().x, corner & 2 ? b.max().y : b.min().y,
-                             corner & 4 ? b.max().z : b.min().z);
-            const Vec3 p = Vec3(item.model * Vec4(local, 1.0f));
-            if (!any) fit = Bounds(p, Vec3(0.0f));
-            fit.Encapsulate(p);
-            any = true;
-        }
+        // The world box of the mesh's box: the centre moved, the extents
+        // through the absolute matrix (the box of its eight corners).
+        const Bounds& b = item.mesh->bounds();
+        const Vec3 centre = Vec3(item.model * Vec4(b.center(), 1.0f));
+        const Mat3 linear(item.model);
+        const Vec3 reach = glm::abs(linear[0]) * b.extents().x +
+                           glm::abs(linear[1]) * b.extents().y +
+                           glm::abs(linear[2]) * b.extents().z;
+        low = glm::min(low, centre - reach);
+        high = glm::max(high, centre + reach);
+        any = true;
     }
     if (!any) {
         light.shadowStrength = 0.0f;
         return;
     }
+    const Bounds fit = Bounds::FromMinMax(low, high);
     const float reach = std::max(1.0f, light_->shadowDistance);
     const Vec3 size = glm::min(fit.size(), Vec3(reach * 2.0f));
     const Vec3 centre = fit.center();

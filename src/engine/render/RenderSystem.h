@@ -4,8 +4,12 @@
 // frustum culling, the key light and its shadow casters), lets overlays such
 // as the UI canvas add their draws, and hands the frame to its Renderer.
 // Subtrees an overlay draws itself (a canvas) are skipped by the cameras.
-// Added by the platform App or by tests; owns its Renderer.
+// What the scene holds (its cameras, mesh renderers and light) is looked for
+// again only when the World's structure has changed since the last frame;
+// otherwise the frame is built from that list. Added by the platform App or
+// by tests; owns its Renderer.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -49,6 +53,7 @@ class RenderSystem final : public WorldSystem {
 
   private:
     void Gather();
+    void GatherIfChanged();
     void GatherObject(SceneObject& object);
     void FillPass(const Camera& camera, CameraPass& pass);
     void FillLight();
@@ -59,9 +64,14 @@ class RenderSystem final : public WorldSystem {
     RenderFrame frame_;
     // Scratch lists reused every frame.
     std::vector<Camera*> cameras_;
+    std::vector<Camera*> enabledCameras_;
     std::vector<MeshRenderer*> renderers_;
     Light* light_ = nullptr;
+    std::vector<Light*> lights_;
     std::vector<SceneObject*> stack_;
+    // The World's structure version the lists were gathered at; none yet.
+    std::uint64_t gatheredAt_ = 0;
+    bool gathered_ = false;
 };
 
 }  // namespace eng

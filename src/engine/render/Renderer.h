@@ -28,9 +28,13 @@ class Renderer {
     virtual const char* name() const = 0;
 };
 
+// Draws nothing. By default it wants no frames, so a headless frame builds
+// no scene description; a benchmark or test that measures or reads the
+// description makes one that wants them.
 class NullRenderer final : public Renderer {
   public:
-    bool wantsFrames() const override { return false; }
+    explicit NullRenderer(bool wantsFrames = false) : wantsFrames_(wantsFrames) {}
+    bool wantsFrames() const override { return wantsFrames_; }
     void Render(const RenderFrame& frame) override {
         (void)frame;
         ++frames_;
@@ -43,6 +47,7 @@ class NullRenderer final : public Renderer {
     std::int64_t frames() const { return frames_; }
 
   private:
+    bool wantsFrames_;
     std::int64_t frames_ = 0;
 };
 
