@@ -15,10 +15,9 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
-
-#include <fmt/format.h>
 
 #include "messages/codec/InvalidProtocolBufferException.h"
 #include "messages/codec/Message.h"
@@ -46,6 +45,13 @@ constexpr bool FieldNumbersAscend() {
 
 std::string WireTypeName(WireType type);
 
+// The codec's error texts, formatted out of line so that the header needs no formatting
+// library and every message class shares one copy.
+[[noreturn]] void ThrowCannotMerge(std::string_view from, std::string_view into);
+[[noreturn]] void ThrowTooLarge(std::string_view typeName, std::size_t size);
+std::string WireTypeMismatch(WireType got, WireType expected);
+std::string CannotSkip(std::uint32_t tag);
+
 }  // namespace detail
 
 template <class Derived>
@@ -54,10 +60,7 @@ class MessageBase : public Message {
     void MergeFrom(const Message* other) override {
         if (other == nullptr) return;
         const auto* same = dynamic_cast<const Derived*>(other);
-        if (same == nullptr) {
-            throw std::invalid_argument(
-                fmt::format("cannot merge a {} into a {}", other->TypeName(), Derived::kTypeName));
-        }
+        if (same == nullptr) detail::ThrowCannotMerge(other->TypeName(), Derived::kTypeName);
         MergeFrom(*same);
     }
 
@@ -89,10 +92,8 @@ class MessageBase : public Message {
     void WriteWithCachedSizes(CodedOutputStream& output) const final {
         const std::size_t size = CachedSize();
         if (size == 0) return;
-        if (size > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-            throw std::length_error(fmt::format("{} would encode to {} bytes, over the 2 GiB limit",
-                                                Derived::kTypeName, size));
-        }
+        if (size > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+            detail::ThrowTooLarge(Derived::kTypeName, size);
         if (std::uint8_t* target =
                 output.GetDirectBufferForNBytesAndAdvance(static_cast<int>(size))) {
             WriteWithCachedSizesToArray(target);
@@ -219,9 +220,7 @@ class MessageBase : public Message {
             const WireType expected = ExpectedWireType(field);
             if (TagWireType(tag) != expected) {
                 InvalidProtocolBufferException::Throw(
-                    input, fmt::format("wire type {} where {} was expected",
-                                       detail::WireTypeName(TagWireType(tag)),
-                                       detail::WireTypeName(expected)));
+                    input, detail::WireTypeMismatch(TagWireType(tag), expected));
             }
             field.Read(self, input);
         });
@@ -241,12 +240,7 @@ class MessageBase : public Message {
 
     static void SkipUnknownField(std::uint32_t tag, CodedInputStream& input) {
         if (!google::protobuf::internal::WireFormatLite::SkipField(&input, tag)) {
-            InvalidProtocolBufferException::Throw(
-                input, fmt::format("cannot skip unknown field {} ({}): {}", TagFieldNumber(tag),
-                                   detail::WireTypeName(TagWireType(tag)),
-                                   TagWireType(tag) == WireType::EndGroup
-                                       ? "end-group tag without a group"
-                                       : "malformed, truncated or nested too deeply"));
+            InvalidProtocolBufferException::Throw(input, detail::CannotSkip(tag));
         }
     }
 };

@@ -17,8 +17,6 @@
 #include <utility>
 #include <vector>
 
-#include <fmt/format.h>
-
 #include "messages/codec/Cloner.h"
 #include "messages/codec/Comparator.h"
 #include "messages/codec/DictionaryConcat.h"
@@ -349,7 +347,7 @@ struct MapField {
         if (key == nullptr) throw MessageKeyException("entry without a key", offset);
         Key copy = *key;
         if (!map.TryAddMoved(std::move(copy), std::move(v))) {
-            throw MessageKeyException(fmt::format("duplicate key {}", Quoted(copy)), offset);
+            throw MessageKeyException("duplicate key " + Quoted(copy), offset);
         }
     }
     // Keys the map's pending value (`pending`) by its key field; throws MessageKeyException
@@ -362,7 +360,7 @@ struct MapField {
         }
         Key copy = *key;
         if (!map.KeyPending(std::move(copy))) {
-            throw MessageKeyException(fmt::format("duplicate key {}", Quoted(copy)), offset);
+            throw MessageKeyException("duplicate key " + Quoted(copy), offset);
         }
     }
     // Rebuilds the map from its values keyed by their current key fields.
@@ -408,9 +406,11 @@ struct MapField {
   private:
     static std::string Quoted(const Key& key) {
         if constexpr (std::is_same_v<Key, std::string>) {
-            return fmt::format("\"{}\"", key);
+            return "\"" + key + "\"";
+        } else if constexpr (std::is_same_v<Key, bool>) {
+            return key ? "true" : "false";
         } else {
-            return fmt::format("{}", key);
+            return std::to_string(key);
         }
     }
 };

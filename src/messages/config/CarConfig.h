@@ -44,4 +44,7 @@ struct CarConfig final : MessageBase<CarConfig> {
     }
 };
 
+// Instantiated once, in ConfigMessages.cpp.
+extern template class MessageBase<CarConfig>;
+
 }  // namespace runmat

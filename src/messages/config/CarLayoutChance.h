@@ -24,4 +24,7 @@ struct CarLayoutChance final : MessageBase<CarLayoutChance> {
     }
 };
 
+// Instantiated once, in ConfigMessages.cpp.
+extern template class MessageBase<CarLayoutChance>;
+
 }  // namespace runmat

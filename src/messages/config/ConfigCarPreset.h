@@ -41,4 +41,7 @@ struct ConfigCarPreset final : MessageBase<ConfigCarPreset> {
     }
 };
 
+// Instantiated once, in ConfigMessages.cpp.
+extern template class MessageBase<ConfigCarPreset>;
+
 }  // namespace runmat

@@ -29,4 +29,7 @@ struct ConfigTrack final : MessageBase<ConfigTrack> {
     }
 };
 
+// Instantiated once, in ConfigMessages.cpp.
+extern template class MessageBase<ConfigTrack>;
+
 }  // namespace runmat

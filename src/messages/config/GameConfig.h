@@ -43,4 +43,7 @@ struct GameConfig final : MessageBase<GameConfig> {
     void RefreshtournamentTeamsMap();
 };
 
+// Instantiated once, in ConfigMessages.cpp.
+extern template class MessageBase<GameConfig>;
+
 }  // namespace runmat

@@ -23,4 +23,7 @@ struct Range final : MessageBase<Range> {
     }
 };
 
+// Instantiated once, in ConfigMessages.cpp.
+extern template class MessageBase<Range>;
+
 }  // namespace runmat

@@ -90,4 +90,7 @@ struct RootConfig final : MessageBase<RootConfig> {
     }
 };
 
+// Instantiated once, in ConfigMessages.cpp.
+extern template class MessageBase<RootConfig>;
+
 }  // namespace runmat

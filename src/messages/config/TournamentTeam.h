@@ -28,4 +28,7 @@ struct TournamentTeam final : MessageBase<TournamentTeam> {
     }
 };
 
+// Instantiated once, in ConfigMessages.cpp.
+extern template class MessageBase<TournamentTeam>;
+
 }  // namespace runmat

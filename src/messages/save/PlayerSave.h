@@ -56,4 +56,7 @@ struct PlayerSave final : MessageBase<PlayerSave> {
     }
 };
 
+// Instantiated once, in SaveMessages.cpp.
+extern template class MessageBase<PlayerSave>;
+
 }  // namespace runmat

@@ -23,4 +23,7 @@ struct RaceReward final : MessageBase<RaceReward> {
     }
 };
 
+// Instantiated once, in SaveMessages.cpp.
+extern template class MessageBase<RaceReward>;
+
 }  // namespace runmat

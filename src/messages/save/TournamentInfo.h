@@ -38,4 +38,7 @@ struct TournamentInfo final : MessageBase<TournamentInfo> {
     void RefreshraceRewardsMap();
 };
 
+// Instantiated once, in SaveMessages.cpp.
+extern template class MessageBase<TournamentInfo>;
+
 }  // namespace runmat

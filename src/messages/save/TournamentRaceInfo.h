@@ -42,4 +42,7 @@ struct TournamentRaceInfo final : MessageBase<TournamentRaceInfo> {
     }
 };
 
+// Instantiated once, in SaveMessages.cpp.
+extern template class MessageBase<TournamentRaceInfo>;
+
 }  // namespace runmat
