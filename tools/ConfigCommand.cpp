@@ -1,5 +1,7 @@
 #include "ConfigCommand.h"
 
+#include <CLI/CLI.hpp>
+
 #include <memory>
 #include <string>
 

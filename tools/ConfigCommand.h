@@ -2,9 +2,11 @@
 // resource bytes after checking it; `runmat-tool config dump FILE` prints a resource as JSON.
 #pragma once
 
-#include <CLI/CLI.hpp>
-
 #include "ToolContext.h"
+
+namespace CLI {
+class App;
+}
 
 namespace runmat::tool {
 

@@ -1,5 +1,7 @@
 #include "MessageCommand.h"
 
+#include <CLI/CLI.hpp>
+
 #include <filesystem>
 #include <memory>
 #include <string>

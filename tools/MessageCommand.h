@@ -3,9 +3,11 @@
 // `runmat-tool messages` lists the class names both accept.
 #pragma once
 
-#include <CLI/CLI.hpp>
-
 #include "ToolContext.h"
+
+namespace CLI {
+class App;
+}
 
 namespace runmat::tool {
 

@@ -1,5 +1,7 @@
 #include "RpcCommand.h"
 
+#include <CLI/CLI.hpp>
+
 #include <chrono>
 #include <cstdlib>
 #include <memory>

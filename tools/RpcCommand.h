@@ -6,9 +6,11 @@
 // "response: JSON", "connecting-failure: REASON", "receive-error: MESSAGE",
 // "disconnected" or "timeout". Exits 0 on a response, 3 otherwise.
 
-#include <CLI/CLI.hpp>
-
 #include "ToolContext.h"
+
+namespace CLI {
+class App;
+}
 
 namespace runmat::tool {
 

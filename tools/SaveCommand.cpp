@@ -1,5 +1,7 @@
 #include "SaveCommand.h"
 
+#include <CLI/CLI.hpp>
+
 #include <memory>
 #include <string>
 

@@ -1,9 +1,11 @@
 // `runmat-tool save dump FILE` prints a save file ("store") as JSON.
 #pragma once
 
-#include <CLI/CLI.hpp>
-
 #include "ToolContext.h"
+
+namespace CLI {
+class App;
+}
 
 namespace runmat::tool {
 
