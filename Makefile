@@ -32,12 +32,12 @@ asan: setup
 	@cmake -S . -B build/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Sanitize -DRUNMAT_SANITIZE=address >/dev/null
 	@cmake --build build/asan -j $(JOBS)
 
-# The network client is the only code with threads; its tests also run under TSan.
+# The network client and the engine's main-thread hand-over use threads; their tests also run under TSan.
 tsan: setup
 	@if [ -d tests/net ]; then \
 	  cmake -S . -B build/tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Sanitize -DRUNMAT_SANITIZE=thread -DRUNMAT_NET_ONLY=ON -DRUNMAT_BENCH=OFF >/dev/null && \
 	  cmake --build build/tsan -j $(JOBS) && \
-	  (cd build/tsan && ctest -L net -j $(JOBS) --output-on-failure $(CTEST_RETRY)); \
+	  (cd build/tsan && ctest -L 'net|threads' -j $(JOBS) --output-on-failure $(CTEST_RETRY)); \
 	fi
 
 test: asan tsan
