@@ -23,7 +23,7 @@
 
 #include "app/RaceDirector.h"
 #include "app/RaceSim.h"
-#include "app/RaceSoundPlayer.h"
+#include "game/audio/RaceSoundPlayer.h"
 #include "content/RaceScene.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/rig/DollyTrack.h"
@@ -79,6 +81,7 @@ TEST_F(CameraUpdatersTest, EqualWeightsTheFrameAfterTwoWereOnTheBelt) {
 TEST_F(CameraUpdatersTest, LonePlayerObjectWeighsSevenTenthsFromTheNextFrame) {
     Objects({0, 5, -5});
     players.push_back(objects[1]);
+    updater->SetTargets(objects, players);
     Frame();
     EXPECT_FLOAT_EQ(Weight(1), 0.75f);
     Frame();
@@ -99,8 +102,23 @@ TEST_F(CameraUpdatersTest, ObjectLeavingTheBoundsKeepsWeightZero) {
     updater->UpdateWeightForTransform(objects[2], 0.0f);
     Frame();
     EXPECT_FLOAT_EQ(Weight(2), 0.0f);
+    players.push_back(objects[1]);
+    updater->SetTargets(objects, players);
     updater->ClearTargets();
-    EXPECT_TRUE(players.empty());
+    EXPECT_TRUE(updater->playerObjects->empty());
+}
+
+// The round that named its player objects is gone before the next one names
+// its own; the updater must not read the old list meanwhile.
+TEST_F(CameraUpdatersTest, KeepsItsOwnCopyOfThePlayerObjects) {
+    auto ownerOfTheList = std::make_unique<std::vector<eng::Transform*>>();
+    Objects({0, 5, -5});
+    ownerOfTheList->push_back(objects[1]);
+    updater->SetTargets(objects, *ownerOfTheList);
+    ownerOfTheList.reset();
+    Frame();
+    Frame();
+    EXPECT_FLOAT_EQ(Weight(1), 0.7f);
 }
 
 TEST_F(CameraUpdatersTest, DollyMovesOnceAtTheThresholdUntilReset) {

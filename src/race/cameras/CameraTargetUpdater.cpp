@@ -14,9 +14,9 @@ void CameraTargetUpdater::Start() {
 }
 
 void CameraTargetUpdater::SetTargets(const std::vector<eng::Transform*>& objects,
-                                     std::vector<eng::Transform*>& players) {
-    ownedPlayers_ = &players;
-    playerObjects = &players;
+                                     const std::vector<eng::Transform*>& players) {
+    ownedPlayers_ = players;
+    playerObjects = &ownedPlayers_;
     if (!targetGroup) return;
     targetGroup->m_Targets.clear();
     for (eng::Transform* t : objects)
@@ -34,7 +34,7 @@ void CameraTargetUpdater::UpdateWeightForTransform(const eng::Transform* t, floa
 }
 
 void CameraTargetUpdater::ClearTargets() {
-    if (ownedPlayers_) ownedPlayers_->clear();
+    ownedPlayers_.clear();
 }
 
 void CameraTargetUpdater::Update() {

@@ -25,13 +25,14 @@ class CameraTargetUpdater : public eng::Behaviour {
     float radius = 2.0f;
     Runmat* runmat = nullptr;
     int lastAmountInBounds = 99;
-    // Held, not copied: the caller's list (it must outlive the race).
+    // A copy of the player objects the caller named: a round that registered
+    // them may be gone before the next round registers its own.
     const std::vector<eng::Transform*>* playerObjects = nullptr;
     int lastPlayerIndex = -1;
     int playerObjectsInBounds = 0;
 
     void SetTargets(const std::vector<eng::Transform*>& objects,
-                    std::vector<eng::Transform*>& players);
+                    const std::vector<eng::Transform*>& players);
     void UpdateWeightForTransform(const eng::Transform* t, float newWeight);
     void ClearTargets();
 
@@ -39,7 +40,7 @@ class CameraTargetUpdater : public eng::Behaviour {
     void Update() override;
 
   private:
-    std::vector<eng::Transform*>* ownedPlayers_ = nullptr;
+    std::vector<eng::Transform*> ownedPlayers_;
 };
 
 }  // namespace runmat

@@ -1,4 +1,4 @@
-#include "app/RaceSoundPlayer.h"
+#include "game/audio/RaceSoundPlayer.h"
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"

@@ -1,0 +1,35 @@
+#pragma once
+// The countdown before a race: 3, 2, 1, "GO!", then it closes itself, which
+// starts the race. Runs on the world's clock.
+
+#include <string>
+
+#include "uikit/dialogs/UIDialog.h"
+
+namespace eng {
+class Text;
+}
+
+namespace runmat {
+
+class CountdownDialog : public UIDialog {
+  public:
+    static constexpr const char* Path = "Dialogs/CountdownDialog";
+    static constexpr const char* Id = "CountdownDialog";
+    static constexpr int from = 3;
+    static constexpr double goSeconds = 0.5;
+
+    eng::Text* numberText = nullptr;
+
+    bool IsCloseByDestroy() override { return true; }
+    std::string GetDialogID() override { return Id; }
+
+    void OnEnable() override;
+    void Update() override;
+
+  private:
+    double elapsed_ = 0.0;
+    int shown_ = -1;
+};
+
+}  // namespace runmat
