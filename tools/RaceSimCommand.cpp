@@ -17,8 +17,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/RaceSim.h"
 #include "ToolContext.h"
+#include "app/RaceSim.h"
 #include "engine/core/Resources.h"
 #include "messages/codec/MessageReader.h"
 
@@ -29,7 +29,8 @@ namespace {
 struct Options {
     int races = 100;
     std::uint32_t seed = 1;
-    int cars = 12;
+    int cars = 0;
+    std::string mode = "team";
     std::string config;
 };
 
@@ -59,9 +60,15 @@ std::string Falls(const RaceResult& r) {
 
 void Run(const Options& o, ToolContext& context) {
     if (o.races < 1) throw ToolError("--races must be at least 1");
-    if (o.cars < 2) throw ToolError("--cars must be at least 2");
+    if (o.cars != 0 && o.cars < 2) throw ToolError("--cars must be at least 2");
     const GameConfig config = LoadConfig(o.config);
-    RaceSim sim(config);
+    const RaceMode mode = o.mode == "bet"    ? RaceMode::Bet
+                          : o.mode == "misc" ? RaceMode::Misc
+                                             : RaceMode::Team;
+    RaceSim sim(config, mode);
+    if (o.cars > sim.MaxCars())
+        throw ToolError(fmt::format("--cars must be at most {}: the spawn grid holds {} cars",
+                                    sim.MaxCars(), sim.MaxCars()));
     std::vector<double> lengths;
     int byRule = 0, jostled = 0, escaped = 0;
     double simulated = 0.0;
@@ -103,7 +110,10 @@ void RaceSimCommand::Add(CLI::App& app, ToolContext& context) {
         app.add_subcommand("race-sim", "Run seeded headless races and print their figures");
     cmd->add_option("--races", options->races, "number of races")->required();
     cmd->add_option("--seed", options->seed, "seed of the first race")->required();
-    cmd->add_option("--cars", options->cars, "cars per race, half per team")->default_val(12);
+    cmd->add_option("--cars", options->cars,
+                    "cars per race (team races: half per team; default: as configured)");
+    cmd->add_option("--mode", options->mode, "team, bet or misc races (default team)")
+        ->check(CLI::IsMember({"team", "bet", "misc"}));
     cmd->add_option("--config", options->config,
                     "config resource file (default: the asset folder's)");
     cmd->callback([options, &context] { Run(*options, context); });

@@ -18,17 +18,21 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <utility>
 #include <vector>
 
-#include "app/RaceDirector.h"
+#include "app/RaceSim.h"
 #include "app/SceneSetup.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Paths.h"
 #include "engine/core/World.h"
 #include "engine/platform/App.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "game/controller/Game.h"
+#include "game/states/RaceStateBase.h"
 
 namespace {
 
@@ -76,8 +80,29 @@ class TimedRenderer final : public eng::Renderer {
     double inside_ = 0.0;
 };
 
+// The team race's last-car rule has decided it (or no race runs).
+bool RaceDecided() {
+    const runmat::Game* game = runmat::Game::instance;
+    if (!game || !game->currentRound) return true;
+    auto* state =
+        dynamic_cast<runmat::RaceStateBase*>(game->GetStateComponent(runmat::GameState::Race));
+    return !state || state->raceEnded;
+}
+
+// The menu's team race, its cars settled, started as the set-up screen does.
+void StartTeamRace(eng::World& world, eng::App& app) {
+    app.Frame(kFrame);
+    runmat::Game::instance->SetGameState(runmat::GameState::PreRace);
+    for (int i = 0; i < 120; ++i)
+        app.Frame(kFrame);
+    runmat::RaceSim::Release(world);
+}
+
 void BM_HeadlessRaceFrame(benchmark::State& state) {
     eng::AudioSystem::SetDefaultBackend(eng::AudioBackendKind::Null);
+    // The game writes its save: never into the user's own folder.
+    eng::Paths::SetPersistentDataPath(std::filesystem::temp_directory_path() /
+                                      "runmat-render-bench");
     eng::World world;
     eng::AppSettings settings;
     settings.headless = true;
@@ -85,13 +110,13 @@ void BM_HeadlessRaceFrame(benchmark::State& state) {
     app.Open();
     app.render().ReplaceRenderer(std::make_unique<eng::NullRenderer>(true));
     runmat::SetUpScene(world, app, kSeed);
-    auto* director = world.FindObjectOfType<runmat::RaceDirector>();
+    StartTeamRace(world, app);
     std::vector<double> frames, builds;
     frames.reserve(kRaceFrames);
     builds.reserve(kRaceFrames);
     for (auto _ : state) {
         // Frames after the race is decided are idle ones: run, not counted.
-        const bool racing = !director || !director->raceOver();
+        const bool racing = !RaceDecided();
         const double start = ThreadCpuSeconds();
         app.Frame(kFrame);
         const double frame = ThreadCpuSeconds() - start;
@@ -108,13 +133,17 @@ void BM_HeadlessRaceFrame(benchmark::State& state) {
     state.counters["built_us"] = Median(builds) * 1e6;
     state.counters["racing_frames"] = static_cast<double>(frames.size());
     state.counters["objects"] = static_cast<double>(world.objectCount());
-    if (director) state.counters["cars_left"] = director->carsLeft();
+    if (runmat::Game::instance && runmat::Game::instance->currentRound)
+        state.counters["cars_left"] = runmat::Game::instance->currentRound->GetObjectsLeftCount();
 }
 BENCHMARK(BM_HeadlessRaceFrame)->Unit(benchmark::kMicrosecond)->Iterations(kRaceFrames);
 
 void BM_GLRaceFrame(benchmark::State& state) {
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     eng::AudioSystem::SetDefaultBackend(eng::AudioBackendKind::Null);
+    // The game writes its save: never into the user's own folder.
+    eng::Paths::SetPersistentDataPath(std::filesystem::temp_directory_path() /
+                                      "runmat-render-bench");
     eng::World world;
     eng::AppSettings settings;
     settings.width = 540;
@@ -128,6 +157,7 @@ void BM_GLRaceFrame(benchmark::State& state) {
     TimedRenderer* renderer = timed.get();
     app.render().ReplaceRenderer(std::move(timed));
     runmat::SetUpScene(world, app, kSeed);
+    StartTeamRace(world, app);
     std::vector<double> outside;
     outside.reserve(kRaceFrames);
     for (auto _ : state) {
@@ -144,10 +174,8 @@ void BM_GLRaceFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["outside_gl_us"] = Median(outside) * 1e6;
     state.counters["draw_calls"] = renderer->drawCalls();
-#ifdef RUNMAT_HAS_RACE_SIM
-    if (auto* director = world.FindObjectOfType<runmat::RaceDirector>())
-        state.counters["cars_left"] = director->carsLeft();
-#endif
+    if (runmat::Game::instance && runmat::Game::instance->currentRound)
+        state.counters["cars_left"] = runmat::Game::instance->currentRound->GetObjectsLeftCount();
 }
 BENCHMARK(BM_GLRaceFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
 

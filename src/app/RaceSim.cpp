@@ -1,27 +1,38 @@
 #include "app/RaceSim.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <fstream>
 #include <stdexcept>
 
-#include "content/Content.h"
+#include "content/GameScene.h"
 #include "content/RaceScene.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/math/Euler.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/WheelCollider.h"
-#include "race/belt/CarSpawnColumn.h"
+#include "game/controller/Game.h"
+#include "game/rounds/CarBetRound.h"
+#include "game/rounds/MiscObjectRound.h"
+#include "game/setup/PreCarBetRace.h"
+#include "game/setup/PreRaceState.h"
+#include "game/states/RaceStateBase.h"
+#include "messages/codec/MessageWriter.h"
+#include "messages/save/PlayerSave.h"
+#include "player/PlayerSaveStore.h"
 #include "race/belt/Runmat.h"
 #include "race/belt/TriggerEvents.h"
-#include "race/context/RaceContext.h"
 #include "race/objects/Car.h"
+#include "screens/race/CountdownDialog.h"
+#include "uikit/dialogs/UIDialog.h"
 
 namespace runmat {
 
@@ -29,42 +40,8 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr double kSettleSeconds = 2.0;
-constexpr double kFallenLingerSeconds = 2.0;
 constexpr float kSaneExtent = 150.0f;
-
-// The set-up state's fixed-step hold: cars may fall onto the belt but not
-// drift, and freeze 1.5 s after placement.
-class SetupHold : public eng::Behaviour {
-  public:
-    std::vector<eng::Ref<Car>> cars;
-
-    void FixedUpdate() override {
-        for (auto& car : cars) {
-            if (!car || car->canMove || !car->rigidBody) continue;
-            const eng::Vec3 v = car->rigidBody->velocity();
-            car->rigidBody->SetVelocity({0.0f, v.y, 0.0f});
-        }
-    }
-    void Hold(Car* car) { StartRoutine(Freeze(car)); }
-
-  private:
-    eng::Routine Freeze(eng::Ref<Car> car) {
-        co_await eng::Wait(1.5);
-        if (car && !car->canMove && car->rigidBody) car->rigidBody->SetKinematic(true);
-    }
-};
-
-eng::Transform* PlacementTransform(const std::vector<CarSpawnColumn*>& columns) {
-    CarSpawnColumn* best = nullptr;
-    for (CarSpawnColumn* c : columns)
-        if (c->AnyFree() && (!best || c->FreeRow() < best->FreeRow())) best = c;
-    return best ? best->GetRowTransform(best->FreeRow()) : nullptr;
-}
-
-float Width(const Car& car) {
-    auto* box = dynamic_cast<const eng::BoxCollider*>(car.mainCollider);
-    return box ? box->size.x : 1.5f;
-}
+constexpr int kBetPicks = 3;
 
 std::uint64_t Fnv(std::uint64_t h, const void* data, std::size_t n) {
     const auto* p = static_cast<const unsigned char*>(data);
@@ -81,171 +58,208 @@ bool Sane(eng::Vec3 p) {
            std::abs(p.z) < kSaneExtent;
 }
 
+float Width(const RunmatObject& o) {
+    auto* box = dynamic_cast<const eng::BoxCollider*>(o.mainCollider);
+    return box ? box->size.x : 1.5f;
+}
+
+GameState RaceStateOf(RaceMode mode) {
+    switch (mode) {
+        case RaceMode::Bet:
+            return GameState::CarBetRace;
+        case RaceMode::Misc:
+            return GameState::MiscRace;
+        case RaceMode::Team:
+            break;
+    }
+    return GameState::Race;
+}
+
+std::filesystem::path MakeDataDir() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "runmat-race-sim-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a folder for the race save");
+    return pattern;
+}
+
 struct Racer {
-    eng::Ref<Car> car;
+    RunmatObject* object = nullptr;
     float startX = 0.0f;
     float width = 1.5f;
-    bool active = true;
+    bool fell = false;
     bool escaped = false;
-    double fellAt = -1.0;
 };
-
-struct RaceState {
-    content::RaceSceneRefs* scene = nullptr;
-    SetupHold* hold = nullptr;
-    std::vector<Racer> racers;
-    int active = 0;
-    bool decided = false;
-    bool timerEnded = false;
-    double releasedAt = 0.0;
-    eng::Connection endConnection;
-    eng::Connection timerConnection;
-    std::vector<RaceFall> falls;
-};
-
-void Watch(eng::World& world, RaceState& s) {
-    s.timerConnection = s.scene->runmat->onRaceTimerEnd.Connect([&s] { s.timerEnded = true; });
-    s.endConnection =
-        s.scene->endOfRunmatTrigger->TriggerEnterEvent.Connect([&s, &world](eng::Collider& c) {
-            Car* car = c.gameObject().GetComponentInParent<Car>();
-            for (Racer& r : s.racers) {
-                if (r.car.get() != car || !r.active) continue;
-                r.active = false;
-                r.fellAt = world.time().time;
-                car->ObjectRemoved();
-                car->wheelMoveForce = 0.0f;
-                s.falls.push_back({car->gameObject().name(), world.time().time - s.releasedAt});
-                if (--s.active == 1) s.decided = true;
-            }
-        });
-}
 
 }  // namespace
 
-RaceSim::RaceSim(const GameConfig& config) : config_(config) {
-    // Headless: the engine loops play into the null backend, as in the
-    // headless game, rather than opening a device for every race.
+RaceSim::RaceSim(const GameConfig& config, RaceMode mode) : config_(config), mode_(mode) {
+    // Headless: engine loops play into the null backend rather than opening
+    // a device for every race.
     eng::AudioSystem::SetDefaultBackend(eng::AudioBackendKind::Null);
-    if (!config.root || !config.root->carConfig)
+    if (!config_.root || !config_.root->carConfig)
         throw std::runtime_error("the configuration has no carConfig");
-    for (const auto& [id, preset] : config.carPresets) {
-        if (preset.templatePath) presets_.push_back(&preset);
+    if (config_.carPresets.size() == 0)
+        throw std::runtime_error("the configuration has no car presets");
+    dataDir_ = MakeDataDir();
+}
+
+RaceSim::~RaceSim() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir_, ignored);
+}
+
+int RaceSim::MaxCars() const {
+    const int grid = content::BeltLayout::kColumns * content::BeltLayout::kRows;
+    if (mode_ == RaceMode::Bet) return std::min(grid, static_cast<int>(config_.carPresets.size()));
+    return grid;
+}
+
+GameConfig RaceSim::ConfigFor(int cars) const {
+    GameConfig config = config_;
+    if (cars <= 0) return config;
+    if (mode_ == RaceMode::Bet) config.root->carsPerBetRace = cars;
+    if (mode_ == RaceMode::Team) config.root->carsPerTeamMainRace = cars - cars / 2;
+    return config;
+}
+
+// A save past the first race (which favours the player) with the team of
+// the requested size, so the game opens no name popup and pays no favour.
+void RaceSim::WriteSave(const GameConfig& config, int playerCars) const {
+    PlayerSave save;
+    save.money = 100;
+    save.roundNumber = 1;
+    save.username = "race-sim";
+    save.saveVersion = PlayerSaveStore::SaveVersion;
+    save.lastDailyCoinsTime = eng::Clock::UtcNowSeconds();
+    save.ownedTracks.push_back(config.root->defaultTrack.value_or(""));
+    std::vector<std::string> team = config.root->initialCars;
+    if (playerCars > 0) {
+        team.clear();
+        for (const auto& entry : config.carPresets) {
+            if (static_cast<int>(team.size()) == playerCars) break;
+            team.push_back(entry.key);
+        }
     }
-    std::sort(presets_.begin(), presets_.end(),
-              [](const ConfigCarPreset* a, const ConfigCarPreset* b) { return *a->id < *b->id; });
-    if (presets_.empty()) throw std::runtime_error("the configuration has no car presets");
+    save.ownedCars = team;
+    save.teamCars = team;
+    const auto bytes = MessageWriter::ToBytes(save);
+    std::ofstream out(dataDir_ / "store", std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write the race save");
 }
 
 void RaceSim::Prepare(eng::World& world, std::uint32_t seed, int cars) {
+    if (cars > MaxCars())
+        throw std::runtime_error("at most " + std::to_string(MaxCars()) +
+                                 " cars fit on the spawn grid");
     eng::Random::InitState(seed);
     world.SetFixedFrameTime(kFrame);
-    RaceContext::Reset();
-    RaceContext::SetConfig(&config_);
-    RaceContext::SetRoundNumberSource([] { return 1; });
-    content::RegisterAll(world);
-    auto* scene = content::BuildRaceScene(world);
-    if (!scene) throw std::runtime_error("the race scene did not build");
-    RaceContext::SetRunmat(scene->runmat);
-    scene->runmat->settings = scene->teamRaceSettings;
-    scene->runmat->forceMultiplier = 0.0f;
-
-    auto* state = world.CreateObject("RaceSimState")->AddComponent<SetupHold>();
-    std::vector<const ConfigCarPreset*> pool = presets_;
-    std::vector<CarSpawnColumn*> teams[2];
-    for (CarSpawnColumn* c : scene->carSpawnColumns)
-        teams[static_cast<int>(c->teamPreference)].push_back(c);
-    const CarConfig& carConfig = *config_.root->carConfig;
-    for (int i = 0; i < cars; ++i) {
-        const Team team = i < cars / 2 ? Team::Computer : Team::Player;
-        eng::Transform* at = PlacementTransform(teams[static_cast<int>(team)]);
-        if (!at)
-            throw std::runtime_error("the spawn grid has no free row for car " + std::to_string(i));
-        if (pool.empty()) pool = presets_;
-        const int pick = eng::Random::Range(0, static_cast<int>(pool.size()));
-        const ConfigCarPreset& preset = *pool[static_cast<std::size_t>(pick)];
-        pool.erase(pool.begin() + pick);
-        eng::SceneObject* object = world.Instantiate("Cars/" + *preset.templatePath);
-        if (!object) throw std::runtime_error("no car template Cars/" + *preset.templatePath);
-        object->transform().SetPose(at->position(), at->rotation());
-        object->SetName(*preset.id);
-        Car* car = object->GetComponent<Car>();
-        car->team = team;
-        car->canMove = false;
-        if (car->rigidBody) car->rigidBody->SetVelocity(eng::Vec3(0.0f));
-        state->cars.emplace_back(car);
-        state->Hold(car);
-        const Range yaw = carConfig.randomCarStartYRotation.value_or(Range{});
-        object->transform().Rotate(eng::Vec3(0.0f, eng::Random::Range(yaw.min, yaw.max), 0.0f));
-        car->InitPresetData(preset);
+    Game::ResetServices();
+    eng::Paths::SetPersistentDataPath(dataDir_);
+    const GameConfig config = ConfigFor(cars);
+    WriteSave(config, mode_ == RaceMode::Team && cars > 0 ? cars / 2 : 0);
+    world.resources().RegisterBytes("config", MessageWriter::ToBytes(config));
+    Game* game = content::BuildGameScene(world);
+    if (!game) throw std::runtime_error("the game scene did not build");
+    if (!game->startUpError().empty()) throw std::runtime_error(game->startUpError());
+    world.RunFrames(1);
+    switch (mode_) {
+        case RaceMode::Team:
+            game->SetGameState(GameState::PreRace);
+            break;
+        case RaceMode::Bet:
+            game->SetGameState(GameState::PreCarBetRace);
+            break;
+        case RaceMode::Misc:
+            game->SetNewMiscCollection();
+            game->SetGameState(GameState::MiscPreRace);
+            break;
     }
-    const int frames = static_cast<int>(std::lround(kSettleSeconds / kFrame));
-    world.RunFrames(frames);
+    world.RunFrames(static_cast<int>(std::lround(kSettleSeconds / kFrame)));
 }
 
 void RaceSim::Release(eng::World& world) {
-    if (auto* hold = world.FindObjectOfType<SetupHold>()) {
-        hold->SetEnabled(false);
-        auto* scene = world.FindObjectOfType<content::RaceSceneRefs>();
-        scene->runmat->IncreaseSpeed();
-        for (auto& car : hold->cars)
-            if (car) car->InitRace();
+    Game* game = Game::instance;
+    if (!game || !game->currentRound) return;
+    switch (game->GetGameState()) {
+        case GameState::PreRace:
+            game->GetGameStateBehaviour<PreRaceState>()->StartRace();
+            break;
+        case GameState::PreCarBetRace: {
+            auto& round = static_cast<CarBetRound&>(*game->currentRound);
+            const std::size_t n = std::min<std::size_t>(kBetPicks, round.currentCars.size());
+            round.userCars.assign(round.currentCars.begin(), round.currentCars.begin() + n);
+            game->GetGameStateBehaviour<PreCarBetRace>()->StartRace();
+            break;
+        }
+        case GameState::MiscPreRace: {
+            auto& round = static_cast<MiscObjectRound&>(*game->currentRound);
+            if (!round.currentObjects.empty()) round.userObject = round.currentObjects.front();
+            game->SetGameState(GameState::MiscRace);
+            break;
+        }
+        default:
+            return;
     }
+    (void)world;
+    if (auto* countdown = game->GetDialog<UIDialog>(CountdownDialog::Id)) countdown->Close();
 }
 
 RaceResult RaceSim::Run(std::uint32_t seed, int cars) {
     eng::World world;
     Prepare(world, seed, cars);
-    RaceState s;
-    s.scene = world.FindObjectOfType<content::RaceSceneRefs>();
-    s.hold = world.FindObjectOfType<SetupHold>();
-    for (auto& car : s.hold->cars) {
-        Racer r;
-        r.car = car;
-        r.width = Width(*car);
-        s.racers.push_back(r);
-    }
-    s.active = static_cast<int>(s.racers.size());
-    Watch(world, s);
-    s.releasedAt = world.time().time;
+    Game& game = *Game::instance;
+    auto* state = dynamic_cast<RaceStateBase*>(game.GetStateComponent(RaceStateOf(mode_)));
+    std::vector<Racer> racers;
+    for (RunmatObject* o : game.currentRound->GetAllActiveObjects())
+        racers.push_back({o, 0.0f, Width(*o)});
+    RaceResult result;
+    double releasedAt = 0.0;
+    bool timerEnded = false;
+    eng::Connection timer = game.runmat->onRaceTimerEnd.Connect([&] { timerEnded = true; });
+    eng::Connection falls =
+        state->endOfRunmatTrigger->TriggerEnterEvent.Connect([&](eng::Collider& c) {
+            auto* o = c.gameObject().GetComponentInParent<RunmatObject>();
+            for (Racer& r : racers) {
+                if (r.object != o || r.fell) continue;
+                r.fell = true;
+                result.falls.push_back({o->gameObject().name(), world.time().time - releasedAt});
+            }
+        });
     Release(world);
-    for (Racer& r : s.racers)
-        r.startX = r.car->transform().position().x;
+    releasedAt = world.time().time;
+    for (Racer& r : racers)
+        r.startX = r.object->transform().position().x;
 
     auto& physics = eng::PhysicsWorld::Of(world);
     const std::int64_t invalidBefore = physics.invalidBodyCount();
-    const double limit = s.scene->runmat->settings->duration + 10.0;
-    RaceResult result;
-    while (!s.decided && !s.timerEnded && world.time().time - s.releasedAt < limit) {
+    const double limit = game.runmat->settings->duration + 10.0;
+    while (!state->raceEnded && !timerEnded && world.time().time - releasedAt < limit) {
         world.Step(kFrame);
-        for (Racer& r : s.racers) {
-            if (!r.car) continue;
-            const eng::Vec3 p = r.car->transform().position();
+        for (Racer& r : racers) {
+            const eng::Vec3 p = r.object->transform().position();
             if (!r.escaped && !Sane(p)) {
                 r.escaped = true;
                 ++result.escaped;
             }
-            if (r.active && std::abs(p.x - r.startX) > r.width) result.jostle = true;
-            if (!r.active && r.fellAt >= 0.0 &&
-                world.time().time - r.fellAt > kFallenLingerSeconds) {
-                world.Destroy(&r.car->gameObject());
-                r.fellAt = -1.0;
-            }
+            if (!r.fell && std::abs(p.x - r.startX) > r.width) result.jostle = true;
         }
     }
     result.escaped += static_cast<int>(physics.invalidBodyCount() - invalidBefore);
-    result.decidedByRule = s.decided;
-    result.length = world.time().time - s.releasedAt;
+    result.decidedByRule = state->raceEnded;
+    result.length = world.time().time - releasedAt;
     result.simulated = world.time().time;
-    result.falls = s.falls;
-    const Racer* winner = nullptr;
-    for (const Racer& r : s.racers) {
-        if (!r.active || !r.car) continue;
-        if (!winner || r.car->transform().position().z > winner->car->transform().position().z)
-            winner = &r;
+    const RunmatObject* winner = state->raceEnded ? state->winningObject : nullptr;
+    for (const Racer& r : racers) {
+        if (winner || r.fell) continue;
+        winner = r.object;
     }
     if (winner) {
-        result.winner = winner->car->gameObject().name();
-        result.winnerTeam = winner->car->team == Team::Player ? "Player" : "Computer";
+        result.winner = winner->gameObject().name();
+        const auto* car = dynamic_cast<const Car*>(winner);
+        result.winnerTeam = !car ? "Object" : car->team == Team::Player ? "Player" : "Computer";
     }
     std::uint64_t h = 1469598103934665603ull;
     for (eng::Rigidbody* body : physics.bodies()) {
@@ -255,9 +269,6 @@ RaceResult RaceSim::Run(std::uint32_t seed, int cars) {
         h = Fnv(h, &q, sizeof q);
     }
     result.poseHash = h;
-    s.endConnection.Disconnect();
-    s.timerConnection.Disconnect();
-    RaceContext::Reset();
     return result;
 }
 

@@ -1,11 +1,13 @@
-// The race harness: builds the race scene, places cars from the configured presets on the
-// spawn grid (half per team), settles and releases them as a race start does, runs the belt's
-// speed-up and ends the race when one car is left or the belt's timer ends. Used by
-// runmat-tool race-sim and the physics benchmark; every race is a fresh World, so a seed
-// replays bit-identically.
+// The race harness: seeded headless races of the real game. Every race is a
+// fresh World holding the game scene, whose set-up and race states run the
+// race exactly as in the game (the countdown skipped); the save lives in a
+// folder of the harness's own, so the player's save is never touched. Used by
+// runmat-tool race-sim and the physics benchmark; a seed replays
+// bit-identically.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,8 @@ class World;
 }
 
 namespace runmat {
+
+enum class RaceMode { Team, Bet, Misc };
 
 struct RaceFall {
     std::string car;
@@ -36,22 +40,33 @@ struct RaceResult {
 
 class RaceSim {
   public:
-    // Every preset with a template the content registers; throws when the
-    // configuration has no carConfig or no such preset.
-    explicit RaceSim(const GameConfig& config);
+    // cars: 0 for the configured line-up; otherwise half for each team in
+    // team races (the player's team drawn from the presets), or that many
+    // cars in bet races. Throws when the configuration cannot race.
+    explicit RaceSim(const GameConfig& config, RaceMode mode = RaceMode::Team);
+    ~RaceSim();
+    RaceSim(const RaceSim&) = delete;
+    RaceSim& operator=(const RaceSim&) = delete;
 
     RaceResult Run(std::uint32_t seed, int cars);
 
-    // A scene with `cars` cars set up, settled and released, ready to be
-    // stepped (the benchmark's start). The world must outlive nothing else.
+    // A world with the game in the set-up state of the mode, its objects
+    // placed and settled, ready for Release. The world outlives nothing else.
     void Prepare(eng::World& world, std::uint32_t seed, int cars);
-    // The race start of a prepared world: the belt starts its speed-up and
-    // every car is released (InitRace).
+    // The race start of a prepared world: the bet or pick is made, the set-up
+    // screen's start runs and the countdown is skipped.
     static void Release(eng::World& world);
 
+    // Largest --cars the spawn grid holds in this mode.
+    int MaxCars() const;
+
   private:
-    const GameConfig& config_;
-    std::vector<const ConfigCarPreset*> presets_;
+    GameConfig ConfigFor(int cars) const;
+    void WriteSave(const GameConfig& config, int playerCars) const;
+
+    GameConfig config_;
+    RaceMode mode_;
+    std::filesystem::path dataDir_;
 };
 
 }  // namespace runmat

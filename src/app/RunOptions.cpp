@@ -49,6 +49,7 @@ void RunOptions::AddTo(CLI::App& cli) {
     cli.add_flag("--headless", headless,
                  "Run without a window, with null render and audio backends");
     AddWholeNumber(cli, "--frames", frames, 0, "Run this many frames, then exit");
+    AddWholeNumber(cli, "--races", races, 0, "Headless: play this many races, then print a summary");
     cli.add_option("--data-dir", dataDir,
                    "Folder for the save (default: the per-user data folder)");
     AddWholeNumber<std::uint32_t>(cli, "--seed", seed, 0, "Seed of the random generator");
@@ -125,6 +126,9 @@ void RunOptions::Validate() const {
         throw std::invalid_argument("--screenshot and --record need --frames N");
     if ((!screenshot.empty() || !recordDir.empty()) && headless)
         throw std::invalid_argument("--screenshot and --record draw frames: drop --headless");
+    if (races < 0) throw std::invalid_argument("--races must be 0 or more");
+    if (races > 0 && !headless)
+        throw std::invalid_argument("--races plays headless: add --headless");
 }
 
 bool RunOptions::NeedsDisplay() const {

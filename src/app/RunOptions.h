@@ -23,6 +23,8 @@ struct RunOptions {
 
     bool headless = false;
     int frames = 0;
+    // Headless: races the autopilot plays (0: one race, unless --frames is given).
+    int races = 0;
     std::string dataDir;
     std::uint32_t seed = 0;
     std::string window = "540x960";

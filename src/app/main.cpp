@@ -1,16 +1,22 @@
 // runmat: the game. Opens the window (or, with --headless, runs the same
-// world loop on null backends with a fixed frame time), shows the scene the
-// content registers, and can write a screenshot or a numbered recording of
-// the frames it renders.
+// world loop on null backends with a fixed frame time and lets the autopilot
+// play --races N races), and can write a screenshot or a numbered recording
+// of the frames it renders. Exit code 1 when the game cannot start, or when a
+// headless run logged an error.
 
 #include <fmt/format.h>
+
 #include <CLI/CLI.hpp>
+#include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <string>
 
+#include "app/Autopilot.h"
 #include "app/RunOptions.h"
 #include "app/SceneSetup.h"
 #include "engine/core/Log.h"
@@ -21,6 +27,32 @@
 
 namespace {
 
+// A headless race lasts well under this; a run that takes longer is stuck.
+constexpr double kMaxSecondsPerRace = 600.0;
+
+std::atomic<int> loggedErrors{0};
+
+void CountErrors() {
+    eng::Log::SetSink([](eng::LogLevel level, std::string_view message) {
+        if (level == eng::LogLevel::Error || level == eng::LogLevel::Exception) ++loggedErrors;
+        std::fprintf(stderr, "[%s] %.*s\n", eng::Log::LevelName(level),
+                     static_cast<int>(message.size()), message.data());
+    });
+}
+
+void WriteFrames(eng::App& app, const runmat::RunOptions& options, int frame, int total) {
+    if (!options.recordDir.empty() && frame % options.every == 0) {
+        const auto file = options.recordDir / fmt::format("frame_{:06d}.png", frame);
+        std::string error;
+        if (!app.SaveScreenshot(file, &error)) throw std::runtime_error(error);
+    }
+    if (!options.screenshot.empty() && frame == total - 1) {
+        std::string error;
+        if (!app.SaveScreenshot(options.screenshot, &error)) throw std::runtime_error(error);
+        eng::Log::Info("screenshot written to " + options.screenshot.string());
+    }
+}
+
 int Run(const runmat::RunOptions& options) {
     if (!options.dataDir.empty()) eng::Paths::SetPersistentDataPath(options.dataDir);
     eng::Random::InitState(options.seed);
@@ -29,14 +61,24 @@ int Run(const runmat::RunOptions& options) {
     app.Open();
     runmat::SetUpScene(world, app, options.seed);
 
+    runmat::Autopilot* pilot = nullptr;
+    const int races = options.races > 0 ? options.races : options.frames > 0 ? 0 : 1;
+    if (app.headless() && races > 0) {
+        pilot = world.CreateObject("Autopilot")->AddComponent<runmat::Autopilot>();
+        pilot->racesToPlay = races;
+        pilot->out = &std::cout;
+        pilot->errorCount = [] { return loggedErrors.load(); };
+    }
     const bool fixedTime = app.headless() || options.frames > 0;
-    const int total = options.frames > 0 ? options.frames : (app.headless() ? 600 : -1);
+    const double frameSeconds = world.fixedFrameTime();
+    const long long cap = static_cast<long long>(races * kMaxSecondsPerRace / frameSeconds);
+    const long long total = options.frames > 0 ? options.frames : pilot ? cap : -1;
     if (!options.recordDir.empty()) std::filesystem::create_directories(options.recordDir);
     if (options.screenshot.has_parent_path())
         std::filesystem::create_directories(options.screenshot.parent_path());
     Uint64 last = app.headless() ? 0 : SDL_GetPerformanceCounter();
-    for (int frame = 0; total < 0 || frame < total; ++frame) {
-        double seconds = world.fixedFrameTime();
+    for (long long frame = 0; total < 0 || frame < total; ++frame) {
+        double seconds = frameSeconds;
         if (!fixedTime) {
             const Uint64 now = SDL_GetPerformanceCounter();
             seconds =
@@ -45,20 +87,19 @@ int Run(const runmat::RunOptions& options) {
         }
         app.Frame(seconds);
         if (app.quitRequested()) break;
-        if (!options.recordDir.empty() && frame % options.every == 0) {
-            const auto file = options.recordDir / fmt::format("frame_{:06d}.png", frame);
-            std::string error;
-            if (!app.SaveScreenshot(file, &error)) throw std::runtime_error(error);
-        }
-        if (!options.screenshot.empty() && frame == total - 1) {
-            std::string error;
-            if (!app.SaveScreenshot(options.screenshot, &error)) throw std::runtime_error(error);
-            eng::Log::Info("screenshot written to " + options.screenshot.string());
-        }
+        WriteFrames(app, options, static_cast<int>(frame), static_cast<int>(total));
+        if (pilot && pilot->done()) break;
     }
     if (!app.quitRequested()) world.NotifyApplicationQuit();
     eng::Log::Info("ran " + std::to_string(world.time().frameCount) + " frames");
-    return 0;
+    if (!pilot) return 0;
+    std::cout << pilot->Summary() << std::endl;
+    if (!pilot->done()) {
+        eng::Log::Error(
+            fmt::format("the autopilot finished {} of {} races", pilot->finished(), races));
+        return 1;
+    }
+    return loggedErrors.load() == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -66,10 +107,9 @@ int Run(const runmat::RunOptions& options) {
 int main(int argc, char** argv) {
     CLI::App cli{"Runmat - last car on the belt wins"};
     runmat::RunOptions options;
-    options.AddTo(cli);
-    CLI11_PARSE(cli, argc, argv);
+    if (const auto exitCode = options.Parse(cli, argc, argv)) return *exitCode;
+    CountErrors();
     try {
-        options.Validate();
         return Run(options);
     } catch (const std::exception& error) {
         eng::Log::Error(std::string("runmat stopped: ") + error.what());

@@ -1,9 +1,11 @@
 #include "content/Content.h"
 
 #include "content/CarTemplates.h"
+#include "content/GameScene.h"
 #include "content/MeshTemplates.h"
 #include "content/MiscTemplates.h"
 #include "content/RaceScene.h"
+#include "content/ScreenTemplates.h"
 #include "content/SoundSet.h"
 #include "content/SpriteSet.h"
 #include "content/ToolkitTemplates.h"
@@ -20,6 +22,8 @@ void RegisterAll(eng::World& world) {
     RegisterMiscTemplates(world);
     RegisterMeshTemplates(world);
     RegisterRaceScene(world);
+    RegisterScreenTemplates(world);
+    RegisterGameScene(world);
 }
 
 }  // namespace runmat::content

@@ -4,6 +4,7 @@
 
 #include "content/Palette.h"
 #include "content/SpriteSet.h"
+#include "content/UiBuild.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 #include "engine/ui/AspectRatioFitter.h"
@@ -25,72 +26,24 @@ using eng::RectTransform;
 using eng::Vec2;
 
 RectTransform& Rect(eng::SceneObject* o) {
-    return static_cast<RectTransform&>(o->transform());
+    return UiBuild::Rect(o);
 }
-
 eng::SceneObject* Node(eng::World& w, const char* name, eng::Transform* parent, Vec2 min, Vec2 max,
                        Vec2 offsetMin = Vec2(0.0f), Vec2 offsetMax = Vec2(0.0f)) {
-    eng::SceneObject* o = w.CreateObjectWith<RectTransform>(name, parent);
-    RectTransform& rt = Rect(o);
-    rt.SetAnchors(min, max);
-    rt.SetSizeDelta(Vec2(0.0f));
-    rt.SetAnchoredPosition(Vec2(0.0f));
-    rt.SetOffsetMin(offsetMin);
-    rt.SetOffsetMax(offsetMax);
-    return o;
+    return UiBuild::Node(w, name, parent, min, max, offsetMin, offsetMax);
 }
-
 eng::SceneObject* Stretched(eng::World& w, const char* name, eng::Transform* parent) {
-    return Node(w, name, parent, Vec2(0.0f), Vec2(1.0f));
+    return UiBuild::Stretched(w, name, parent);
 }
-
 eng::Image* AddImage(eng::World& w, eng::SceneObject* o, const char* sprite, eng::Color color) {
-    auto* img = o->AddComponent<eng::Image>();
-    if (sprite) {
-        img->SetSprite(LoadSprite(w, sprite));
-        if (img->sprite() && img->sprite()->HasBorder()) img->SetType(eng::ImageType::Sliced);
-    }
-    img->SetColor(color);
-    return img;
+    return UiBuild::AddImage(w, o, sprite, color);
 }
-
 eng::Text* AddText(eng::SceneObject* o, int size, eng::Color color, bool bold) {
-    auto* t = o->AddComponent<eng::Text>();
-    t->SetFontSize(size);
-    t->SetColor(color);
-    t->SetFontStyle(bold ? eng::FontStyle::Bold : eng::FontStyle::Normal);
-    t->SetAlignment(eng::TextAnchor::MiddleCenter);
-    t->SetResizeTextForBestFit(true);
-    t->SetResizeTextMinSize(18);
-    t->SetResizeTextMaxSize(size);
-    t->raycastTarget = false;
-    return t;
+    return UiBuild::AddText(o, size, color, bold);
 }
-
-// A sprite button with a bold label and the toolkit's press look.
 CustomButton* MakeButton(eng::World& w, const char* name, eng::Transform* parent, Vec2 min,
                          Vec2 max, const char* sprite, const char* label) {
-    eng::SceneObject* o = Node(w, name, parent, min, max);
-    AddImage(w, o, sprite, pal::White);
-    auto* button = o->AddComponent<CustomButton>();
-    if (label) {
-        eng::SceneObject* text =
-            Node(w, "Label", &o->transform(), Vec2(0.0f), Vec2(1.0f), {16, 10}, {-16, -6});
-        button->m_ButtonLabel = AddText(text, 52, pal::White, true);
-        button->m_ButtonLabel->SetText(label);
-    }
-    auto pressed = std::make_shared<ButtonTransitionStateAsset>();
-    pressed->scaleFactor = 0.94f;
-    pressed->color = eng::Color(0.92f, 0.92f, 0.92f, 1.0f);
-    pressed->easeFromScaleMode = eng::Ease::OutBack;
-    auto disabled = std::make_shared<ButtonTransitionStateAsset>();
-    disabled->color = pal::Disabled;
-    disabled->textColor = pal::White;
-    auto* look = o->AddComponent<ButtonTransitionAsset>();
-    look->pressedState = pressed;
-    look->disabledState = disabled;
-    look->disabledPressedState = disabled;
-    return button;
+    return UiBuild::MakeButton(w, name, parent, min, max, sprite, label ? label : "");
 }
 
 // Opens with a quick scale-and-fade of the frame; closing plays it backwards

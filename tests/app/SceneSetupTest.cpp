@@ -3,16 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
+#include <unistd.h>
 
-#include "app/BeltSpeedLabel.h"
-#include "app/RaceDirector.h"
-#include "app/RaceSoundPlayer.h"
+#include <filesystem>
+#include <string>
+
+#include "app/RaceSim.h"
 #include "content/CarEngineAudio.h"
 #include "content/RaceScene.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Paths.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/App.h"
@@ -22,20 +25,30 @@
 #include "engine/render/Texture.h"
 #include "engine/rig/TargetGroup.h"
 #include "engine/ui/Text.h"
+#include "game/audio/RaceSoundPlayer.h"
+#include "game/controller/Game.h"
 #include "race/belt/Runmat.h"
 #include "race/cameras/CameraTargetUpdater.h"
 #include "race/context/RaceContext.h"
 #include "race/objects/Car.h"
+#include "screens/race/RacePanel.h"
 
 namespace runmat {
 namespace {
 
-// The race runmat shows, headless: the real scene, the shipped
-// configuration's cars, the harness's release, the app's director.
+constexpr std::size_t kTeamRaceCars = 8;  // the shipped team and computer team
+
+// The game runmat shows, headless, with a team race started from the menu:
+// the real scene, the shipped configuration's cars, the set-up and race states.
 class SceneSetupTest : public ::testing::Test {
   protected:
     void SetUp() override {
         eng::AudioSystem::SetDefaultBackend(eng::AudioBackendKind::Null);
+        Game::ResetServices();
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("runmat-scene-setup-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dataDir);
+        eng::Paths::SetPersistentDataPath(dataDir);
         eng::AppSettings settings;
         settings.headless = true;
         app = std::make_unique<eng::App>(world, settings);
@@ -43,10 +56,16 @@ class SceneSetupTest : public ::testing::Test {
         SetUpScene(world, *app, 7);
         scene = world.FindObjectOfType<content::RaceSceneRefs>();
         ASSERT_NE(scene, nullptr);
+        Run(0.1);
+        Game::instance->SetGameState(GameState::PreRace);
+        Run(2.0);
+        RaceSim::Release(world);
     }
     void TearDown() override {
         app.reset();
         RaceContext::Reset();
+        Game::ResetServices();
+        std::filesystem::remove_all(dataDir);
     }
     void Run(double seconds) {
         const int frames = static_cast<int>(seconds * 60.0);
@@ -54,6 +73,7 @@ class SceneSetupTest : public ::testing::Test {
             app->Frame(1.0 / 60.0);
     }
 
+    std::filesystem::path dataDir;
     eng::World world;
     std::unique_ptr<eng::App> app;
     content::RaceSceneRefs* scene = nullptr;
@@ -67,15 +87,16 @@ TEST_F(SceneSetupTest, RaceShowsTheDefaultTrackScrollingWithTheBeltAndItsLiveSpe
     Run(1.0);
     EXPECT_NE(surface.mainTextureOffset, before);
     EXPECT_GT(belt.forceMultiplier, 0.0f);
-    auto* label = world.FindObjectOfType<BeltSpeedLabel>();
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text->text(), fmt::format("Belt {:.2f}x", belt.forceMultiplier));
+    auto* panel = world.FindObjectOfType<RacePanel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->statusText->text(),
+              fmt::format("{} left", Game::instance->currentRound->GetObjectsLeftCount()));
 }
 
 TEST_F(SceneSetupTest, CameraFramesEveryRacingCarAndEveryEngineRuns) {
     const auto cars = world.FindObjectsOfType<Car>();
-    ASSERT_EQ(cars.size(), 12u);
-    EXPECT_EQ(scene->cameraTargetUpdater->targetGroup->m_Targets.size(), 12u);
+    ASSERT_EQ(cars.size(), kTeamRaceCars);
+    EXPECT_EQ(scene->cameraTargetUpdater->targetGroup->m_Targets.size(), kTeamRaceCars);
     Run(3.0);
     const eng::Camera& camera = *scene->camera;
     for (Car* car : world.FindObjectsOfType<Car>()) {
@@ -89,7 +110,7 @@ TEST_F(SceneSetupTest, CameraFramesEveryRacingCarAndEveryEngineRuns) {
         EXPECT_TRUE(engine->isPlaying()) << car->gameObject().name();
         EXPECT_EQ(engine->source->clip()->name(), "EngineLoop");
     }
-    EXPECT_GT(world.FindObjectOfType<RaceDirector>()->carsLeft(), 1);
+    EXPECT_GT(Game::instance->currentRound->GetObjectsLeftCount(), 1);
 }
 
 TEST_F(SceneSetupTest, RaceSoundsPlayThroughTheSoundsGroupUntilTheSceneGoes) {
@@ -106,8 +127,8 @@ TEST_F(SceneSetupTest, RaceSoundsPlayThroughTheSoundsGroupUntilTheSceneGoes) {
         ++revs;
         EXPECT_EQ(s->outputAudioMixerGroup, player->sounds);
     }
-    EXPECT_EQ(revs, 12);
-    world.Destroy(&player->gameObject());
+    EXPECT_EQ(revs, static_cast<int>(kTeamRaceCars));
+    world.Destroy(player);
     Run(1.0 / 60.0);
     EXPECT_EQ(RaceContext::audio(), nullptr);
 }

@@ -147,8 +147,8 @@ void Game::RegisterStateComponents() {
         if (!gameStateBehavioursDict.emplace(set.state, set.behaviour).second)
             throw std::logic_error(
                 fmt::format("the state {} is registered twice", GameStateName(set.state)));
-        if (!gameStateBehaviourTypesDict.emplace(std::type_index(typeid(*set.behaviour)),
-                                                 set.behaviour)
+        if (!gameStateBehaviourTypesDict
+                 .emplace(std::type_index(typeid(*set.behaviour)), set.behaviour)
                  .second)
             throw std::logic_error(fmt::format("the component of the state {} is registered twice",
                                                GameStateName(set.state)));
@@ -189,8 +189,8 @@ void Game::ThrowUnregistered(const char* type) {
 void Game::SetGameState(GameState newGameState) {
     GameStateBehaviour* next = GetStateComponent(newGameState);
     if (!next)
-        throw std::logic_error(fmt::format("the state {} has no registered component",
-                                           GameStateName(newGameState)));
+        throw std::logic_error(
+            fmt::format("the state {} has no registered component", GameStateName(newGameState)));
     if (GameStateBehaviour* old = GetStateComponent(gameState)) old->Deactivate();
     lastGameStates.push_back(gameState);
     if (lastGameStates.size() > static_cast<std::size_t>(maxStatesToRecord))
@@ -272,12 +272,16 @@ GameState Game::GetLastCarGameState() const {
 
 GameState Game::ToPreGameState(GameState state) {
     switch (state) {
-        case GameState::Race: return GameState::PreRace;
+        case GameState::Race:
+            return GameState::PreRace;
         case GameState::MiscPreRace:
-        case GameState::MiscRace: return GameState::MiscPreRace;
+        case GameState::MiscRace:
+            return GameState::MiscPreRace;
         case GameState::PreCarBetRace:
-        case GameState::CarBetRace: return GameState::PreCarBetRace;
-        default: return state;
+        case GameState::CarBetRace:
+            return GameState::PreCarBetRace;
+        default:
+            return state;
     }
 }
 
@@ -357,6 +361,15 @@ void Game::GetCarMinMaxPositions(const eng::RectTransform& maskArea, eng::Vec3& 
 void Game::SetLayerOnAllRenderers(int layer, eng::Transform& root) {
     for (eng::MeshRenderer* r : root.gameObject().GetComponentsInChildren<eng::MeshRenderer>(true))
         r->gameObject().SetLayer(layer);
+}
+
+void Game::ResetServices() {
+    PlayerSaveStore::Reset();
+    PlayerService::Reset();
+    TournamentService::Reset();
+    AdsService::Reset();
+    Analytics::Reset();
+    lastWinningObId = 0;
 }
 
 void Game::UpdatePlayerMoney(int gained) {

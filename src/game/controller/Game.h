@@ -17,6 +17,7 @@
 #include "engine/core/Ref.h"
 #include "game/controller/GameState.h"
 #include "game/controller/GameStateSet.h"
+#include "game/rounds/BaseRound.h"
 #include "messages/config/ConfigEnums.h"
 #include "messages/config/GameConfig.h"
 #include "messages/config/Range.h"
@@ -128,6 +129,9 @@ class Game : public GameShared, public PlayerHost {
     void GetCarMinMaxPositions(const eng::RectTransform& maskArea, eng::Vec3& maxBound,
                                eng::Vec3& minBound) const;
     static void SetLayerOnAllRenderers(int layer, eng::Transform& root);
+    // Forgets every static service's state, for a fresh game in the same
+    // process (tests, the race harness).
+    static void ResetServices();
 
     // PlayerHost
     GameShared& DialogRoot() override { return *this; }

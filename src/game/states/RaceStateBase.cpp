@@ -97,6 +97,14 @@ void RaceStateBase::AfterRemoval(RunmatObject& object) {
         game.runmatCamDollyUpdater->TryUpdateDolly(round_->GetObjectsLeftCount());
     if (game.cameraTargetUpdater)
         game.cameraTargetUpdater->UpdateWeightForTransform(&object.transform(), 0.0f);
+    StartRoutine(PutAwayFallen(&object.gameObject()));
+}
+
+// A fallen object drops out of sight below the belt; once it is gone it need
+// not fall, sound or be drawn for the rest of the race.
+eng::Routine RaceStateBase::PutAwayFallen(eng::Ref<eng::SceneObject> object) {
+    co_await eng::Wait(fallenLingerSeconds);
+    if (object && object->activeSelf()) object->SetActive(false);
 }
 
 void RaceStateBase::Decide(RunmatObject* winner, bool userWon) {

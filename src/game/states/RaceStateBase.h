@@ -7,6 +7,8 @@
 // Game::EndRound then pays the round and moves on.
 
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "game/controller/GameState.h"
 #include "game/controller/GameStateBehaviour.h"
 
@@ -24,6 +26,9 @@ class TriggerEvents;
 class RaceStateBase : public GameStateBehaviour {
   public:
     static constexpr const char* CountdownDialogPath = "Dialogs/CountdownDialog";
+    // Seconds a fallen object stays in the scene before it is put away
+    // (inactive, still the round's until the round is cleaned).
+    static constexpr double fallenLingerSeconds = 2.0;
 
     TriggerEvents* endOfRunmatTrigger = nullptr;
     RunmatObject* winningObject = nullptr;
@@ -59,6 +64,7 @@ class RaceStateBase : public GameStateBehaviour {
 
   private:
     void OpenCountdown();
+    eng::Routine PutAwayFallen(eng::Ref<eng::SceneObject> object);
 
     BaseRound* round_ = nullptr;
     bool started_ = false;

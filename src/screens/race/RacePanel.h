@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Event.h"
+#include "game/controller/GameState.h"
 #include "game/controller/UIGameStateBehaviour.h"
 #include "game/ui/RaceUIPanel.h"
 
