@@ -2,7 +2,8 @@
 // tournament bracket) against the bare minimum a crash-safe write needs: the
 // same encoded bytes written to a temporary file in the same folder, fsync'd
 // and renamed over the file. The store also encodes the save and fsyncs the
-// folder, so the ratio is the cost of those two over the bare write.
+// folder, so the ratio is the cost of those two over the bare write; a third
+// run adds the folder's fsync to the bare write, to show what that step costs.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -80,21 +81,34 @@ void BM_UpdateSaveOnDisk(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(MessageWriter::ToBytes(FullSave()).size());
 }
 
-void BM_BareWriteFsyncRename(benchmark::State& state) {
+// The bare write; with syncFolder also the folder's fsync that makes the rename durable.
+void BareWrite(benchmark::State& state, bool syncFolder) {
     const Bytes bytes = MessageWriter::ToBytes(FullSave());
     const fs::path file = Folder() / "bare";
     const fs::path tmp = Folder() / "bare.tmp";
     for (auto _ : state) {
         const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        const bool ok =
-            fd >= 0 &&
-            ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
-            ::fsync(fd) == 0;
+        bool ok = fd >= 0 &&
+                  ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+                  ::fsync(fd) == 0;
         if (fd >= 0) ::close(fd);
-        if (!ok || ::rename(tmp.c_str(), file.c_str()) != 0)
-            state.SkipWithError("the bare write failed");
+        ok = ok && ::rename(tmp.c_str(), file.c_str()) == 0;
+        if (ok && syncFolder) {
+            const int dir = ::open(Folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ok = dir >= 0 && ::fsync(dir) == 0;
+            if (dir >= 0) ::close(dir);
+        }
+        if (!ok) state.SkipWithError("the bare write failed");
     }
     state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+
+void BM_BareWriteFsyncRename(benchmark::State& state) {
+    BareWrite(state, false);
+}
+
+void BM_BareWriteFsyncRenameFsyncFolder(benchmark::State& state) {
+    BareWrite(state, true);
 }
 
 double Min(const std::vector<double>& v) {
@@ -110,6 +124,11 @@ BENCHMARK(BM_UpdateSaveOnDisk)
     ->ComputeStatistics("max", Max)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareWriteFsyncRename)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Min)
+    ->ComputeStatistics("max", Max)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareWriteFsyncRenameFsyncFolder)
     ->Repetitions(5)
     ->ComputeStatistics("min", Min)
     ->ComputeStatistics("max", Max)
