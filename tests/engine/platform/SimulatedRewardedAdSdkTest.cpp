@@ -8,7 +8,11 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/AdOverlay.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 
@@ -76,6 +80,17 @@ TEST_F(SimulatedRewardedAdSdkTest, LoadsTakeTheirDrawnTimeAndEveryNthFails) {
 
 TEST_F(SimulatedRewardedAdSdkTest,
        TheAdvertCountsDownAboveEverythingAndIsSkippableAfterFiveSeconds) {
+    int belowClicks = 0;
+    {
+        eng::World::BuildScope scope(world);
+        auto* game = world.CreateObjectWith<eng::RectTransform>("GameCanvas");
+        game->AddComponent<eng::Canvas>()->sortingOrder = 100;
+        auto* below = world.CreateObjectWith<eng::RectTransform>("Below", &game->transform());
+        static_cast<eng::RectTransform&>(below->transform()).SetSizeDelta({300.0f, 300.0f});
+        below->AddComponent<eng::Image>();
+        below->AddComponent<eng::Button>()->onClick.AddListener([&] { ++belowClicks; });
+    }
+    auto& events = eng::EventSystem::Get(world);
     sdk->settings().minLoadSeconds = sdk->settings().maxLoadSeconds = 0.5;
     auto ad = sdk->CreateRewardedAd("test-unit");
     int rewards = 0, closes = 0;
@@ -95,6 +110,9 @@ TEST_F(SimulatedRewardedAdSdkTest,
     EXPECT_EQ(overlay->GetComponent<eng::Canvas>()->sortingOrder, eng::AdOverlay::SortingOrder);
     auto* countdown = world.Find("RewardedAdOverlay/Card/Countdown")->GetComponent<eng::Text>();
     EXPECT_EQ(countdown->text(), "15");
+    Frames(1);
+    EXPECT_FALSE(events.ClickObject("Below"));  // the advert takes every pointer
+    EXPECT_EQ(belowClicks, 0);
     Frames(60 * 4 + 30);
     EXPECT_EQ(countdown->text(), "11");
     EXPECT_EQ(world.Find("RewardedAdOverlay/AdCloseButton"), nullptr);
@@ -109,6 +127,8 @@ TEST_F(SimulatedRewardedAdSdkTest,
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(sdk->overlay(), nullptr);
     EXPECT_EQ(world.Find("RewardedAdOverlay"), nullptr);
+    EXPECT_TRUE(events.ClickObject("Below"));
+    EXPECT_EQ(belowClicks, 1);
 }
 
 }  // namespace
