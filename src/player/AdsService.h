@@ -5,6 +5,9 @@
 // back when the reward is earned or the advert closes without it. The SDK
 // raises its events on its own thread; they reach the service, and the
 // requester's callbacks, on the main thread through the world's dispatcher.
+// Without a real SDK the advert is the simulated SDK's eng::AdOverlay: it
+// takes every pointer until its close button (eng::AdOverlay::CloseButtonName,
+// clickable after 5 s) is clicked; the reward comes when its 15 s run out.
 
 #include <functional>
 #include <string>
