@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "game/controller/Game.h"
@@ -33,6 +34,8 @@ constexpr double kThinkSeconds = 0.5;
 constexpr double kSettleSeconds = 2.0;
 constexpr double kReadResultSeconds = 1.0;
 constexpr int kBetPicks = 3;
+// Longer than a load and a whole advert.
+constexpr double kAdvertPatienceSeconds = 40.0;
 
 void BackToMenu(Game& game) {
     game.CancelRound();
@@ -119,8 +122,11 @@ void Autopilot::Act(Game& game) {
 }
 
 void Autopilot::InMenu(Game& game) {
+    // A request whose load failed shows nothing and calls nothing back: the
+    // player gives up waiting and plays on.
+    if (advertPending_ && Now() - advertAskedAt_ > kAdvertPatienceSeconds) advertPending_ = false;
     if (advertPending_ || !Waited(kThinkSeconds)) return;
-    if (finished_ > 0 && finished_ % buyCarEvery == 0 && lastShopRace_ != finished_) {
+    if (shopDue()) {
         lastShopRace_ = finished_;
         BuyCheapestCar();
     }
@@ -150,7 +156,7 @@ void Autopilot::InPreRace(Game& game) {
     const Want want = Desired();
     const bool tournament = game.nextTournamentRace.has_value();
     if ((want == Want::Tournament && !tournament) || (want == Want::Bet && !tournament) ||
-        advertDue()) {
+        errandDue()) {
         BackToMenu(game);
         return;
     }
@@ -159,7 +165,7 @@ void Autopilot::InPreRace(Game& game) {
 
 void Autopilot::InBet(Game& game) {
     if (!Waited(kSettleSeconds)) return;
-    if (Desired() != Want::Bet || advertDue()) {
+    if (Desired() != Want::Bet || errandDue()) {
         BackToMenu(game);
         return;
     }
@@ -243,6 +249,7 @@ void Autopilot::BuyCheapestCar() {
 
 void Autopilot::WatchAdvert() {
     advertPending_ = true;
+    advertAskedAt_ = Now();
     const std::int32_t amount = Game::instance->config.root->coinAmountVideoForCoins;
     AdsService::ShowVideoAd(
         [this, amount] {

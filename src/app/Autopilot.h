@@ -63,9 +63,10 @@ class Autopilot : public eng::Behaviour {
     double Now() const;
     bool Waited(double seconds) const { return Now() - stateSince_ >= seconds; }
     // An advert is to be watched before the next race (from the menu).
-    bool advertDue() const {
-        return finished_ > 0 && finished_ % watchAdvertEvery == 0 && lastAdvertRace_ != finished_;
-    }
+    bool advertDue() const { return finished_ - lastAdvertRace_ >= watchAdvertEvery; }
+    bool shopDue() const { return finished_ - lastShopRace_ >= buyCarEvery; }
+    // Something to do in the menu before the next race.
+    bool errandDue() const { return advertDue() || shopDue(); }
 
     int finished_ = 0;
     int won_ = 0;
@@ -79,10 +80,11 @@ class Autopilot : public eng::Behaviour {
     double raceStartedAt_ = -1.0;
     double dialogSeenAt_ = -1.0;
     bool advertPending_ = false;
+    double advertAskedAt_ = 0.0;
     int advertsWatched_ = 0;
     int carsBought_ = 0;
-    int lastShopRace_ = -1;
-    int lastAdvertRace_ = -1;
+    int lastShopRace_ = 0;
+    int lastAdvertRace_ = 0;
 };
 
 }  // namespace runmat
