@@ -5,8 +5,8 @@
 JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
 RUN_ARGS ?=
-# A few network and real-window tests race real sockets and an X server;
-# on a loaded machine they get one more try before they count as failed.
+# The real-window tests (label "window") depend on an X server that a loaded
+# machine may start too slowly; they alone get one more try.
 CTEST_RETRY ?= --repeat until-pass:2
 
 .PHONY: run test bench setup release asan tsan format clean
@@ -37,11 +37,12 @@ tsan: setup
 	@if [ -d tests/net ]; then \
 	  cmake -S . -B build/tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Sanitize -DRUNMAT_SANITIZE=thread -DRUNMAT_NET_ONLY=ON -DRUNMAT_BENCH=OFF >/dev/null && \
 	  cmake --build build/tsan -j $(JOBS) && \
-	  (cd build/tsan && ctest -L 'net|threads' -j $(JOBS) --output-on-failure $(CTEST_RETRY)); \
+	  (cd build/tsan && ctest -L 'net|threads' -j $(JOBS) --output-on-failure); \
 	fi
 
 test: asan tsan
-	@cd build/asan && ctest -j $(JOBS) --output-on-failure --timeout 600 $(CTEST_RETRY)
+	@cd build/asan && ctest -j $(JOBS) --output-on-failure --timeout 600 -LE window
+	@cd build/asan && ctest -j $(JOBS) --output-on-failure --timeout 600 -L window $(CTEST_RETRY)
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "messages/codec/MessageWriter.h"
 #include "messages/json/HexText.h"
 #include "messages/json/MessageJson.h"
 #include "net/rpc/RpcService.h"
@@ -90,7 +91,11 @@ class ToolRpcService : public RpcService {
         : RpcService(config, rpc, nullptr), outcome_(outcome) {}
 
     void OnConnectingFailure(ConnectingFailure failure) override {
-        outcome_.Set(std::string("connecting-failure: ") + ConnectingFailureName(failure));
+        std::string line = std::string("connecting-failure: ") + ConnectingFailureName(failure);
+        const auto connection = Client().CurrentConnection();
+        const std::string reason = connection ? connection->FailureReason() : std::string();
+        if (!reason.empty()) line += " (" + reason + ")";
+        outcome_.Set(std::move(line));
     }
     void OnConnected() override {
         outcome_.SetConnected();
@@ -104,6 +109,45 @@ class ToolRpcService : public RpcService {
   private:
     Outcome& outcome_;
 };
+
+// The bare UDP service, reporting the receive errors it would ignore: with
+// nothing listening the system answers a datagram with "connection refused".
+class ToolUdpService : public UdpRpcService {
+  public:
+    ToolUdpService(const RpcServiceConfig& rpc, const NetworkConfig& config, Outcome& outcome)
+        : UdpRpcService(rpc, config), outcome_(outcome) {}
+
+    void OnReceiveError(const NetworkError& e) override {
+        outcome_.Set("receive-error: " + e.Message());
+    }
+
+  private:
+    Outcome& outcome_;
+};
+
+// The gateway's notices end the wait: no answer follows them.
+struct NoticeReports {
+    NetEvent<>::Connection maintenance;
+    NetEvent<std::string, std::int32_t>::Connection redirect;
+    NetEvent<bool, std::optional<VersionInfoTO>>::Connection upgrade;
+};
+
+NoticeReports ReportNotices(RpcService& service, Outcome& outcome) {
+    NoticeReports reports;
+    reports.maintenance =
+        service.OnMaintenanceEvent.Connect([&outcome] { outcome.Set("maintenance"); });
+    reports.redirect =
+        service.OnRedirectHostEvent.Connect([&outcome](const std::string& host, std::int32_t port) {
+            outcome.Set("redirect: " + host + ":" + std::to_string(port));
+        });
+    reports.upgrade = service.OnNewerVersionEvent.Connect(
+        [&outcome](bool forced, const std::optional<VersionInfoTO>& version) {
+            if (!forced) return;  // a hint beside an answer, which still comes
+            outcome.Set("forced-upgrade: " +
+                        (version ? version->latestVersion.value_or("") : std::string()));
+        });
+    return reports;
+}
 
 NetworkConfig ConfigFor(const RpcArguments& args) {
     NetworkConfig config;
@@ -130,6 +174,7 @@ std::string RunTcp(const RpcArguments& args, ToolContext& context, Bytes body) {
     Outcome outcome;
     const auto deadline = Clock::now() + std::chrono::milliseconds(args.timeoutMs);
     ToolRpcService service(ConfigFor(args), RpcServiceConfig(), outcome);
+    const auto notices = ReportNotices(service, outcome);
     service.Connect(false);
     const auto settled = [&] { return outcome.Connected() || outcome.Line().has_value(); };
     if (!PumpUntil(
@@ -145,17 +190,26 @@ std::string RunTcp(const RpcArguments& args, ToolContext& context, Bytes body) {
     return *outcome.Line();
 }
 
-std::string RunUdp(const RpcArguments& args, ToolContext& context, Bytes body) {
+std::string RunUdp(const RpcArguments& args, Bytes body) {
     Outcome outcome;
+    const NetworkConfig config = ConfigFor(args);
+    auto command = std::make_shared<ToolCommand>(args.service, std::move(body), outcome);
+    // Numbered as the service will number it, so the size is the datagram's.
+    RpcRequest sized = command->GetRpcRequest();
+    sized.id = 1;
+    const std::size_t size = MessageWriter::ToBytes(sized).size();
+    if (size > static_cast<std::size_t>(config.maxUdpDatagramSize)) {
+        throw ToolError("the request is " + std::to_string(size) + " bytes; a UDP datagram " +
+                        "carries at most " + std::to_string(config.maxUdpDatagramSize));
+    }
     const auto deadline = Clock::now() + std::chrono::milliseconds(args.timeoutMs);
     RpcServiceConfig rpc;
     rpc.udpTimeoutMS = args.timeoutMs;
-    UdpRpcService service(rpc, ConfigFor(args));
+    ToolUdpService service(rpc, config, outcome);
     if (service.Network().GetNetworkState() != NetworkState::Connected) {
         return "connecting-failure: Error";
     }
-    context.out << "connected\n" << std::flush;
-    service.SendRpcRequest(std::make_shared<ToolCommand>(args.service, std::move(body), outcome));
+    service.SendRpcRequest(command);
     if (!PumpUntil(
             deadline, [&] { service.Pump(); }, [&] { return outcome.Line().has_value(); })) {
         return "timeout";
@@ -173,7 +227,7 @@ int Run(const RpcArguments& args, ToolContext& context) {
         }
     }
     const std::string line =
-        args.udp ? RunUdp(args, context, std::move(body)) : RunTcp(args, context, std::move(body));
+        args.udp ? RunUdp(args, std::move(body)) : RunTcp(args, context, std::move(body));
     context.out << line << "\n" << std::flush;
     return line.rfind("response: ", 0) == 0 ? 0 : RpcCommand::kNoResponseExitCode;
 }

@@ -2,12 +2,12 @@
 
 namespace runmat {
 
-std::string AuthTicketService::Ticket() const {
+std::optional<std::string> AuthTicketService::Ticket() const {
     std::lock_guard guard(lock_);
     return ticket;
 }
 
-void AuthTicketService::SetTicket(std::string value) {
+void AuthTicketService::SetTicket(std::optional<std::string> value) {
     std::lock_guard guard(lock_);
     ticket = std::move(value);
 }
@@ -32,19 +32,19 @@ void AuthTicketService::SetDeviceId(std::string value) {
     deviceId = std::move(value);
 }
 
-std::string AuthTicketService::UserId() const {
+std::optional<std::string> AuthTicketService::UserId() const {
     std::lock_guard guard(lock_);
     return userId;
 }
 
-void AuthTicketService::SetUserId(std::string value) {
+void AuthTicketService::SetUserId(std::optional<std::string> value) {
     std::lock_guard guard(lock_);
     userId = std::move(value);
 }
 
 bool AuthTicketService::Authorised() const {
     std::lock_guard guard(lock_);
-    return !ticket.empty();
+    return ticket && !ticket->empty();
 }
 
 }  // namespace runmat

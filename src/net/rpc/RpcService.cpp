@@ -1,5 +1,6 @@
 #include "net/rpc/RpcService.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -34,10 +35,14 @@ RpcService::RpcService(const NetworkConfig& config_, const RpcServiceConfig& rpc
       rpcServiceConfig(rpcServiceConfig_),
       ticketService(ticketService_ ? std::move(ticketService_)
                                    : std::make_shared<AuthTicketService>()),
-      clock(std::move(clock_)) {}
+      clock(std::move(clock_)),
+      reconnectPacer(std::chrono::milliseconds(rpcServiceConfig_.reconnectMinDelayMS),
+                     std::chrono::milliseconds(rpcServiceConfig_.reconnectMaxDelayMS),
+                     [this] { netClient.ConnectAsync(false); }) {}
 
 RpcService::~RpcService() {
     // No I/O thread may call into this object once its members start to go.
+    reconnectPacer.Stop();
     netClient.Shutdown();
 }
 
@@ -73,6 +78,7 @@ void RpcService::Pump(float frameSeconds) {
     {
         std::lock_guard guard(respQueueLock);
         taken.swap(responses);
+        queuedBytes = 0;
         responsesQueued = false;
     }
     for (const NetworkResponse& response : taken) {
@@ -111,6 +117,7 @@ std::shared_ptr<IRpcCommand> RpcService::CurrentRequest() const {
 }
 
 void RpcService::Connect(bool force) {
+    reconnectPacer.Resume();
     if (netClient.GetNetworkState() != NetworkState::Connected) netClient.ConnectAsync(force);
 }
 
@@ -125,8 +132,16 @@ void RpcService::CancelCurrentRequest() {
 }
 
 void RpcService::Close() {
+    // Stopped first: the OnDisconnected that closing reports must not start
+    // a new connection.
+    reconnectPacer.Stop();
     ForgetCurrentRequest();
     netClient.Close();
+}
+
+void RpcService::SetRequestSequenceId(std::int32_t id) {
+    std::lock_guard guard(respQueueLock);
+    rpcSequenceId = id;
 }
 
 bool RpcService::SendRpcRequest(std::shared_ptr<IRpcCommand> rpcReq) {
@@ -244,18 +259,31 @@ void RpcService::SendSingletonRpc(IRpc& rpc) {
 
 void RpcService::OnReceived(const Payload& payload) {
     numOfResend = 0;
+    bool queued = true;
     try {
-        if (rpcServiceConfig.isGatewayRequest) {
-            GatewayPath(payload);
-        } else {
-            RpcPath(payload);
-        }
+        queued = rpcServiceConfig.isGatewayRequest ? GatewayPath(payload) : RpcPath(payload);
     } catch (const std::exception& e) {
         OnReceiveError(NetworkError(std::string("cannot handle a frame: ") + e.what()));
+        return;
     }
+    if (!queued) {
+        // Dropping the answer quietly could leave a command waiting for it
+        // for ever; a server that outruns Pump this far is broken.
+        OnReceiveError(NetworkError("answers waiting for Pump exceed " +
+                                    std::to_string(rpcServiceConfig.maxQueuedResponseBytes) +
+                                    " bytes"));
+        netClient.Close();
+        return;
+    }
+    if (!payload.empty()) reconnectPacer.ResetDelay();
 }
 
-void RpcService::GatewayPath(const Payload& payload) {
+std::size_t RpcService::InflateLimit() const {
+    return static_cast<std::size_t>(
+        std::max<std::int32_t>(config.maxInflatedLength.value_or(config.maxFrameLength), 0));
+}
+
+bool RpcService::GatewayPath(const Payload& payload) {
     RespGatewayMessage message;
     MessageReader::MergeFrom(message, payload);
     if (!message.header) throw std::runtime_error("gateway frame without a header");
@@ -263,30 +291,34 @@ void RpcService::GatewayPath(const Payload& payload) {
     switch (header.status) {
         case GatewayStatus::GW_UNDER_MAINTENANCE:
             RaiseIfSubscribed(OnMaintenanceEvent);
-            return;
+            return true;
         case GatewayStatus::GW_FORCED_UPGRADE_REQUIRED:
             RaiseIfSubscribed(OnNewerVersionEvent, true, header.newversion);
-            return;
+            return true;
         case GatewayStatus::GW_REDIRECT:
             RaiseIfSubscribed(OnRedirectHostEvent, header.redirectHost.value_or(std::string()),
                               header.redirectPort);
-            return;
+            return true;
         default:
             break;
     }
-    if (!message.rpcPayload) return;
-    if (header.compressed) {
-        RpcPath(Compression::Decompress(*message.rpcPayload));
-    } else {
-        RpcPath(*message.rpcPayload);
+    if (!message.rpcPayload) return true;
+    const bool queued = header.compressed
+                            ? RpcPath(Compression::Decompress(*message.rpcPayload, InflateLimit()))
+                            : RpcPath(*message.rpcPayload);
+    if (queued && header.newversion) {
+        RaiseIfSubscribed(OnNewerVersionEvent, false, header.newversion);
     }
-    if (header.newversion) RaiseIfSubscribed(OnNewerVersionEvent, false, header.newversion);
+    return queued;
 }
 
-void RpcService::RpcPath(const Bytes& payload) {
+bool RpcService::RpcPath(const Bytes& payload) {
     RpcResponse response;
     MessageReader::MergeFrom(response, payload);
+    const auto size = static_cast<std::int64_t>(payload.size());
     std::lock_guard guard(respQueueLock);
+    if (size > rpcServiceConfig.maxQueuedResponseBytes - queuedBytes) return false;
+    queuedBytes += size;
     NetworkResponse queued{std::move(response), currentRequest, false};
     if (currentRequest) {
         const RpcRequest& request = currentRequest->GetRpcRequest();
@@ -303,6 +335,7 @@ void RpcService::RpcPath(const Bytes& payload) {
         SetCurrentLocked(nullptr);
         rpcRequestStatus = RpcRequestStatus::Responded;
     }
+    return true;
 }
 
 void RpcService::OnSendError(const Payload&, const NetworkError& e) {
@@ -347,6 +380,8 @@ void RpcService::OnDisconnected() {
 
 void RpcService::HandleDisconnection() {
     if (!handleDisconnections) return;
+    // Closed on purpose: nothing is lost and nothing is to be re-established.
+    if (reconnectPacer.Stopped()) return;
     if (config.autoReconnecting) {
         RaiseIfSubscribed(OnSignalNetworkIssueEvent, NetworkIssueSignalType::Reconnecting);
         const std::int64_t now = NowMs();
@@ -356,7 +391,8 @@ void RpcService::HandleDisconnection() {
             first = now;
         }
         if (now - first < config.maxAutoReconnectingMillsecs) {
-            netClient.ConnectAsync(false);
+            // An attempt already waiting covers this disconnection too.
+            reconnectPacer.Schedule();
             return;
         }
     }

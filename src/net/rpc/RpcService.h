@@ -6,7 +6,8 @@
 // the send operations; answers are queued by I/O threads and delivered to
 // commands and OnServerPushEvent only in Pump. The other events come on I/O
 // threads. respQueueLock guards the queue, the outstanding command, the
-// status and the request numbering.
+// status and the request numbering. After a drop it reconnects with paced
+// attempts; Close stops that until the next Connect.
 
 #include <atomic>
 #include <chrono>
@@ -25,6 +26,7 @@
 #include "net/rpc/NetEvent.h"
 #include "net/rpc/NetworkIssueSignalType.h"
 #include "net/rpc/NetworkResponse.h"
+#include "net/rpc/ReconnectPacer.h"
 #include "net/rpc/RpcRequestStatus.h"
 #include "net/rpc/RpcServiceConfig.h"
 #include "net/transport/ConnectionListener.h"
@@ -58,6 +60,7 @@ class RpcService : public IRpcService, public ConnectionListener {
                           std::shared_ptr<IAuditChange> auditChange) override;
     void ForceFlush() override { FlushCurrentRequest(true); }
     void Flush() override { FlushCurrentRequest(false); }
+    // Closed stays closed: no reconnection attempt follows until Connect.
     void Close() override;
 
     bool IsConnected() const { return netClient.IsConnected(); }
@@ -68,6 +71,9 @@ class RpcService : public IRpcService, public ConnectionListener {
     RpcRequestStatus Status() const;
     std::shared_ptr<IRpcCommand> CurrentRequest() const;
     NetworkClient& Client() { return netClient; }
+    // Where request numbering continues (the next request gets `id` + 1);
+    // for tests and restarts.
+    void SetRequestSequenceId(std::int32_t id);
 
     // Used by RpcRequestRoutine: make `rpcCmd` outstanding whatever is, and
     // flush; forget the outstanding request; handle a send that never got
@@ -103,8 +109,10 @@ class RpcService : public IRpcService, public ConnectionListener {
     Bytes PrepareCurrentLocked();
     void SetCurrentLocked(std::shared_ptr<IRpcCommand> command);
     void HandleDisconnection();
-    void GatewayPath(const Payload& payload);
-    void RpcPath(const Bytes& payload);
+    // Both return false when the answer queue had no room for the payload.
+    bool GatewayPath(const Payload& payload);
+    bool RpcPath(const Bytes& payload);
+    std::size_t InflateLimit() const;
     std::int64_t NowMs() const;
 
     NetworkClient netClient;
@@ -118,6 +126,7 @@ class RpcService : public IRpcService, public ConnectionListener {
     std::shared_ptr<IRpcCommand> currentRequest;
     RpcRequestStatus rpcRequestStatus = RpcRequestStatus::NoRequest;
     std::vector<NetworkResponse> responses;
+    std::int64_t queuedBytes = 0;                 // encoded size of `responses`
     std::vector<NetworkResponse> spareResponses;  // main thread only
     // Mirrors of `currentRequest != nullptr` and `!responses.empty()`, written
     // under respQueueLock, read without it.
@@ -128,6 +137,7 @@ class RpcService : public IRpcService, public ConnectionListener {
     std::optional<std::chrono::steady_clock::time_point> lastPump;
     std::atomic<std::int64_t> lastDisconnectionTime{0};
     std::atomic<std::int32_t> numOfResend{0};
+    ReconnectPacer reconnectPacer;
 };
 
 }  // namespace runmat

@@ -1,5 +1,6 @@
 #include "net/rpc/UdpRpcService.h"
 
+#include <algorithm>
 #include <chrono>
 #include <limits>
 
@@ -44,9 +45,18 @@ bool UdpRpcService::SendRpcRequest(std::shared_ptr<IRpcCommand> rpcReq) {
     const std::int32_t id = reqSeqId;
     reqSeqId = reqSeqId + 1 == std::numeric_limits<std::int32_t>::max() ? 0 : reqSeqId + 1;
     rpcReq->GetRpcRequest().id = id;
-    WaitingCommand waiting{NowMs(), std::move(rpcReq), id};
-    std::lock_guard guard(waitingCommandsLock);
-    waitingCommands.insert_or_assign(id, std::move(waiting));
+    // Encoded before it is stored: once in the table the receive thread may
+    // hand the command its answer.
+    const Payload datagram = EncodeRequest(*rpcReq, id);
+    {
+        WaitingCommand waiting{NowMs(), std::move(rpcReq), id};
+        std::lock_guard guard(waitingCommandsLock);
+        waitingCommands.insert_or_assign(id, std::move(waiting));
+    }
+    // Sent at once rather than at the next flush, so that the rate is bound
+    // by the round trip and not by the flush interval; the flushes resend.
+    sentSinceFlush.push_back(id);
+    network->Send(datagram);
     return true;
 }
 
@@ -78,7 +88,10 @@ std::size_t UdpRpcService::WaitingCount() const {
 }
 
 void UdpRpcService::Pump() {
-    if (stopped) return;
+    if (stopped) {
+        sentSinceFlush.clear();
+        return;
+    }
     const std::int64_t now = NowUs();
     if (now - lastFlushTime > std::int64_t{rpcServiceConfig.udpRequestIntervalMS} * 1000) {
         Flush();
@@ -115,6 +128,9 @@ void UdpRpcService::Flush() {
     std::vector<std::int32_t> timedOut;
     std::vector<Payload> datagrams;
     datagrams.reserve(copied.size());
+    // Ids ascend in the table except across the wrap, so the few sent since
+    // the last flush are looked up in a sorted list.
+    std::sort(sentSinceFlush.begin(), sentSinceFlush.end());
     for (WaitingCommand& waiting : copied) {
         if (now - waiting.sendingTime > rpcServiceConfig.udpTimeoutMS) {
             std::int64_t expected = -1;
@@ -127,8 +143,13 @@ void UdpRpcService::Flush() {
                 timedOut.push_back(waiting.reqId);
             }
         }
+        // Queued since the last flush: already sent once in this interval.
+        if (std::binary_search(sentSinceFlush.begin(), sentSinceFlush.end(), waiting.reqId)) {
+            continue;
+        }
         datagrams.push_back(EncodeRequest(*waiting.cmd, waiting.reqId));
     }
+    sentSinceFlush.clear();
     // All in one go: one datagram per request, in the table's order.
     network->SendAll(datagrams);
     if (timedOut.empty()) return;

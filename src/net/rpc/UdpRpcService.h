@@ -1,11 +1,10 @@
 #pragma once
-// RPC over UDP, many requests at a time: each request waits in a table keyed
-// by its id and is sent again on every flush (every udpRequestIntervalMS)
-// until its answer arrives or it times out. Answers are matched by id on the
-// UDP receive thread and delivered to their commands on the main thread in
-// Pump. When time-outs go on for longer than udpContinousLoseTimeMs the
-// service raises OnLoseConnectionEvent and stops. Bare RpcRequest and
-// RpcResponse datagrams, no gateway frames, no ticket. Lock order:
+// RPC over UDP, many requests at a time: each request is sent when it is
+// queued, waits in a table keyed by its id and is sent again on every flush
+// (every udpRequestIntervalMS) until its answer arrives or it times out. Answers are matched by id
+// on the UDP receive thread and delivered to their commands on the main thread in Pump. When
+// time-outs go on for longer than udpContinousLoseTimeMs the service raises OnLoseConnectionEvent
+// and stops. Bare RpcRequest and RpcResponse datagrams, no gateway frames, no ticket. Lock order:
 // respQueueLock before waitingCommandsLock.
 
 #include <atomic>
@@ -38,7 +37,7 @@ class UdpRpcService : public DummyConnectionListener {
     UdpRpcService& operator=(const UdpRpcService&) = delete;
     ~UdpRpcService() override;
 
-    // Queues the request; the next flush sends it. Always true.
+    // Sends the request and queues it for the flushes to resend. Always true.
     bool SendRpcRequest(std::shared_ptr<IRpcCommand> rpcReq);
     // Sends `rpc` once, at once, with its own id and no answer awaited.
     void SendSingletonRpc(IRpc& rpc);
@@ -76,8 +75,9 @@ class UdpRpcService : public DummyConnectionListener {
     std::shared_ptr<ClockTime> clock;
     std::map<std::int32_t, WaitingCommand> waitingCommands;
     mutable std::mutex waitingCommandsLock;
-    std::int32_t reqSeqId = 1;       // main thread only
-    std::int64_t lastFlushTime = 0;  // microseconds
+    std::int32_t reqSeqId = 1;                 // main thread only
+    std::vector<std::int32_t> sentSinceFlush;  // main thread only
+    std::int64_t lastFlushTime = 0;            // microseconds
     std::atomic<bool> stopped{false};
     std::atomic<std::int64_t> lastCmdLostTime{-1};
     std::mutex respQueueLock;

@@ -1,10 +1,13 @@
 #pragma once
-// Owns the short-lived threads a NetworkClient starts (connecting, closing an
-// old connection) so they can be joined before the client goes away. Spawn
-// and JoinAll may be called from any thread, also from a spawned thread.
+// The threads a NetworkClient runs blocking work on (connecting, closing an
+// old connection). A finished thread waits for the next piece of work, so a
+// run of reconnection attempts reuses the same few threads; a new one starts
+// only when every thread is busy. Spawn and JoinAll may be called from any
+// thread, also from a piece of work.
 
+#include <condition_variable>
+#include <deque>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -18,20 +21,21 @@ class BackgroundThreads {
     BackgroundThreads& operator=(const BackgroundThreads&) = delete;
     ~BackgroundThreads();
 
+    // Runs `work` on an idle thread, or on a new one when none is idle.
     void Spawn(std::function<void()> work);
-    // Joins every thread, including those started while joining.
+    // Runs what is queued, including work queued meanwhile, then ends and
+    // joins every thread. Spawn may be used again afterwards.
     void JoinAll();
 
   private:
-    struct Entry {
-        std::thread thread;
-        std::shared_ptr<bool> done;
-    };
-
-    void JoinFinishedLocked();
+    void Work();
 
     std::mutex lock_;
-    std::vector<Entry> entries_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> queue_;
+    std::vector<std::thread> threads_;
+    std::ptrdiff_t busy_ = 0;  // threads running a piece of work
+    bool ending_ = false;
 };
 
 }  // namespace runmat

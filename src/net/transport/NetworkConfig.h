@@ -4,6 +4,7 @@
 // public and a default-constructed config talks to the local machine.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace runmat {
@@ -21,6 +22,9 @@ struct NetworkConfig {
     // The largest TCP frame payload accepted from the server. A longer announced
     // frame is a receive error instead of an allocation of that size.
     std::int32_t maxFrameLength = 16 * 1024 * 1024;
+    // The largest payload a compressed gateway frame may inflate to; a larger
+    // one is a receive error. Unset, it is maxFrameLength.
+    std::optional<std::int32_t> maxInflatedLength;
     std::int32_t inBufferSize = 10000;
     std::int32_t maxUdpDatagramSize = 508;
     std::int32_t sendTimeout = 500;

@@ -30,6 +30,11 @@ bool NetworkTcpConnection::UsingBackupHost() const {
     return usingBackupHost;
 }
 
+std::string NetworkTcpConnection::FailureReason() const {
+    std::lock_guard guard(connectionLock);
+    return failureReason;
+}
+
 void NetworkTcpConnection::Connect() {
     bool valid = false;
     {
@@ -56,6 +61,10 @@ void NetworkTcpConnection::Connect() {
                 tcpClient->Close();
                 state = NetworkState::Closed;
                 disconnectReported = true;
+                if (failureReason.empty()) {
+                    failureReason = "no answer within " +
+                                    std::to_string(config.tcpConnectingTimeoutSeconds) + " s";
+                }
             }
             listener->OnConnectingFailure(ConnectingFailure::TimeOut);
             return;
@@ -107,6 +116,7 @@ void NetworkTcpConnection::OnConnectCompleted(const std::shared_ptr<TcpStream>& 
         }
         attemptDone = true;
         attemptFinished.notify_all();
+        if (error) failureReason = error.message();
         const bool connected = !error && client->IsConnected();
         if (!connected ||
             (state != NetworkState::Connecting && state != NetworkState::ConnectingResponded)) {
@@ -123,13 +133,14 @@ void NetworkTcpConnection::OpenStream(const std::shared_ptr<TcpStream>& client) 
     std::shared_ptr<asio::ssl::context> context;
     try {
         context = TlsClientContext::Create(config.caFile);
-    } catch (const std::exception&) {
-        return FailOpening(client, ConnectingFailure::Error);
+    } catch (const std::exception& e) {
+        return FailOpening(client, ConnectingFailure::Error, e.what());
     }
     client->AsyncHandshake(Host(), std::move(context), config.tcpConnectingTimeoutSeconds,
                            [self = shared_from_this(), client](const std::error_code& error) {
                                if (error) {
-                                   self->FailOpening(client, ConnectingFailure::SSLFailed);
+                                   self->FailOpening(client, ConnectingFailure::SSLFailed,
+                                                     client->HandshakeFailure());
                                } else {
                                    self->StreamReady(client);
                                }
@@ -137,10 +148,11 @@ void NetworkTcpConnection::OpenStream(const std::shared_ptr<TcpStream>& client) 
 }
 
 void NetworkTcpConnection::FailOpening(const std::shared_ptr<TcpStream>& client,
-                                       ConnectingFailure failure) {
+                                       ConnectingFailure failure, std::string reason) {
     {
         std::lock_guard guard(connectionLock);
         if (state == NetworkState::Closed) return;
+        failureReason = std::move(reason);
         // A connection whose stream never opened is of no use; leaving it
         // Connected would also stop the client from ever dialling again.
         state = NetworkState::Closed;

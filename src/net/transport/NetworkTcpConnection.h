@@ -41,6 +41,9 @@ class NetworkTcpConnection : public NetworkConnection,
     // The host the connection uses (or last tried), and whether it is the backup.
     std::string Host() const;
     bool UsingBackupHost() const;
+    // Why the last OnConnectingFailure was reported, for a person to read
+    // (the system's connect error, OpenSSL's verify error); empty before.
+    std::string FailureReason() const;
 
   private:
     bool Attempt();
@@ -48,7 +51,8 @@ class NetworkTcpConnection : public NetworkConnection,
     void OnConnectCompleted(const std::shared_ptr<TcpStream>& client, const std::error_code& error);
     void OpenStream(const std::shared_ptr<TcpStream>& client);
     void StreamReady(const std::shared_ptr<TcpStream>& client);
-    void FailOpening(const std::shared_ptr<TcpStream>& client, ConnectingFailure failure);
+    void FailOpening(const std::shared_ptr<TcpStream>& client, ConnectingFailure failure,
+                     std::string reason);
     void SendError(const Payload& payload, const NetworkError& e);
 
     NetworkConfig config;
@@ -65,6 +69,7 @@ class NetworkTcpConnection : public NetworkConnection,
     std::shared_ptr<NetworkDecoder> decoder;
     std::string host;
     bool usingBackupHost = false;
+    std::string failureReason;
 };
 
 }  // namespace runmat

@@ -189,10 +189,13 @@ void NetworkUdpConnection::ReportSent(const Payload& payload, const SendResult& 
     if (result.error) {
         listener->OnSendError(payload, NetworkError(result.error));
     } else if (result.sent < payload.size()) {
-        listener->OnSendError(
-            payload, NetworkError("expect to send " + std::to_string(payload.size()) +
-                                  " bytes but actually sent " + std::to_string(result.sent)));
+        listener->OnSendError(payload, ShortSendError(payload.size(), result.sent));
     }
+}
+
+NetworkError NetworkUdpConnection::ShortSendError(std::size_t expected, std::size_t sent) {
+    return NetworkError("expect to send " + std::to_string(expected) + " bytes but actually sent " +
+                        std::to_string(sent));
 }
 
 void NetworkUdpConnection::Close() {

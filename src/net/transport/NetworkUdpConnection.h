@@ -43,6 +43,10 @@ class NetworkUdpConnection : public NetworkConnection {
     // call and wakes the peer once instead of once per datagram.
     void SendAll(const std::vector<Payload>& payloads);
 
+    // The error reported when the system took only `sent` of `expected`
+    // bytes of a datagram.
+    static NetworkError ShortSendError(std::size_t expected, std::size_t sent);
+
     // When the last datagram arrived; the epoch when none has.
     std::chrono::system_clock::time_point LastReceiveTime() const;
     // The server address in use, if the host could be resolved.

@@ -1,12 +1,15 @@
 #include "net/transport/TcpStream.h"
 
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#include <openssl/x509_vfy.h>
+
 #include <chrono>
 
 #include <asio/bind_executor.hpp>
 #include <asio/connect.hpp>
 #include <asio/dispatch.hpp>
 #include <asio/ip/address.hpp>
-#include <asio/ssl/host_name_verification.hpp>
 #include <asio/write.hpp>
 
 #include "net/transport/IoThreads.h"
@@ -39,8 +42,6 @@ void TcpStream::AsyncConnect(const std::string& host, std::int32_t port, DoneHan
                                 if (!error && !self->closed_) {
                                     self->ApplySocketOptions();
                                     self->connected_ = true;
-                                    std::lock_guard guard(self->directLock_);
-                                    self->directWrites_ = true;
                                 }
                                 done(self->closed_ ? asio::error::operation_aborted : error);
                             }));
@@ -51,8 +52,6 @@ void TcpStream::AsyncConnect(const std::string& host, std::int32_t port, DoneHan
 void TcpStream::ApplySocketOptions() {
     std::error_code ignored;
     socket_.set_option(asio::ip::tcp::no_delay(config_.tcpNoDelay), ignored);
-    // Direct writes from callers' threads must never block them.
-    socket_.non_blocking(true, ignored);
 }
 
 void TcpStream::AsyncHandshake(const std::string& host, std::shared_ptr<asio::ssl::context> context,
@@ -60,18 +59,20 @@ void TcpStream::AsyncHandshake(const std::string& host, std::shared_ptr<asio::ss
     asio::dispatch(strand_, [self = shared_from_this(), host, context = std::move(context),
                              timeoutSeconds, done = std::move(done)] {
         if (self->closed_) return done(asio::error::operation_aborted);
-        {
-            // TLS records are written through the stream's engine only.
-            std::lock_guard guard(self->directLock_);
-            self->directWrites_ = false;
-        }
         self->tlsContext_ = context;
         self->tls_.emplace(self->socket_, *context);
+        SSL* ssl = self->tls_->native_handle();
         std::error_code notAnAddress;
         asio::ip::make_address(host, notAnAddress);
-        // Server name indication is only defined for names, not addresses.
-        if (notAnAddress) SSL_set_tlsext_host_name(self->tls_->native_handle(), host.c_str());
-        self->tls_->set_verify_callback(asio::ssl::host_name_verification(host));
+        // OpenSSL checks the name (or address) while it verifies the chain,
+        // so a mismatch is reported as its own verify error. Server name
+        // indication is only defined for names, not addresses.
+        if (notAnAddress) {
+            SSL_set_tlsext_host_name(ssl, host.c_str());
+            SSL_set1_host(ssl, host.c_str());
+        } else {
+            X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl), host.c_str());
+        }
 
         self->handshakeTimer_.expires_after(std::chrono::seconds(timeoutSeconds));
         self->handshakeTimer_.async_wait(
@@ -84,9 +85,16 @@ void TcpStream::AsyncHandshake(const std::string& host, std::shared_ptr<asio::ss
             asio::ssl::stream_base::client,
             asio::bind_executor(self->strand_, [self, done](const std::error_code& error) {
                 self->handshakeTimer_.cancel();
+                if (error) self->DescribeHandshakeFailure(error);
                 done(self->closed_ ? asio::error::operation_aborted : error);
             }));
     });
+}
+
+void TcpStream::DescribeHandshakeFailure(const std::error_code& error) {
+    const long verify = tls_ ? SSL_get_verify_result(tls_->native_handle()) : X509_V_OK;
+    handshakeFailure_ =
+        verify != X509_V_OK ? X509_verify_cert_error_string(verify) : error.message();
 }
 
 void TcpStream::AsyncReadSome(std::uint8_t* data, std::size_t size, ReadHandler done) {
@@ -102,40 +110,14 @@ void TcpStream::AsyncReadSome(std::uint8_t* data, std::size_t size, ReadHandler 
 }
 
 void TcpStream::AsyncWrite(std::shared_ptr<const Payload> frame, DoneHandler done) {
-    std::size_t written = 0;
-    {
-        // With nothing queued ahead, the write starts here on the caller's
-        // thread; only what the socket does not take at once goes through the
-        // strand. This saves a thread hand-off per request.
-        std::unique_lock guard(directLock_);
-        if (directWrites_ && queuedWrites_ == 0) {
-            std::error_code error;
-            written = socket_.write_some(asio::buffer(*frame), error);
-            if (error && error != asio::error::would_block && error != asio::error::try_again) {
-                guard.unlock();
-                return done(error);
-            }
-            if (written == frame->size()) {
-                guard.unlock();
-                return done(std::error_code());
-            }
-        }
-        ++queuedWrites_;
-    }
-    asio::dispatch(strand_, [self = shared_from_this(), frame = std::move(frame), written,
-                             done = std::move(done)] {
-        if (self->closed_) {
-            self->WriteFinished();
-            return done(asio::error::not_connected);
-        }
-        self->writes_.push_back({frame, written, done});
-        if (self->writes_.size() == 1) self->WriteNext();
-    });
-}
-
-void TcpStream::WriteFinished() {
-    std::lock_guard guard(directLock_);
-    --queuedWrites_;
+    // Every write starts on the strand: a socket may not be written from one
+    // thread while another has a read pending on it.
+    asio::dispatch(strand_,
+                   [self = shared_from_this(), frame = std::move(frame), done = std::move(done)] {
+                       if (self->closed_) return done(asio::error::not_connected);
+                       self->writes_.push_back({frame, done});
+                       if (self->writes_.size() == 1) self->WriteNext();
+                   });
 }
 
 void TcpStream::WriteNext() {
@@ -155,7 +137,6 @@ void TcpStream::WriteNext() {
             self->writeTimer_.cancel();
             PendingWrite finished = std::move(self->writes_.front());
             self->writes_.pop_front();
-            self->WriteFinished();
             if (self->writeTimedOut_) {
                 // The cancelled socket is of no further use; the caller closes it.
                 return finished.done(asio::error::timed_out);
@@ -163,11 +144,10 @@ void TcpStream::WriteNext() {
             if (!self->writes_.empty() && !self->closed_) self->WriteNext();
             finished.done(error);
         });
-    const auto rest = asio::buffer(*next.frame) + next.written;
     if (tls_) {
-        asio::async_write(*tls_, rest, handler);
+        asio::async_write(*tls_, asio::buffer(*next.frame), handler);
     } else {
-        asio::async_write(socket_, rest, handler);
+        asio::async_write(socket_, asio::buffer(*next.frame), handler);
     }
 }
 
@@ -184,12 +164,7 @@ void TcpStream::CloseOnStrand() {
     handshakeTimer_.cancel();
     // The write in progress stays at the front until its handler runs; the
     // frames behind it are never sent.
-    std::lock_guard guard(directLock_);
-    if (writes_.size() > 1) {
-        queuedWrites_ -= static_cast<int>(writes_.size() - 1);
-        writes_.erase(writes_.begin() + 1, writes_.end());
-    }
-    directWrites_ = false;
+    if (writes_.size() > 1) writes_.erase(writes_.begin() + 1, writes_.end());
     std::error_code ignored;
     socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     socket_.close(ignored);

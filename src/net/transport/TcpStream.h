@@ -1,7 +1,6 @@
 #pragma once
-// One TCP socket, optionally wrapped in TLS, with its operations serialised
-// on a strand of the shared I/O threads (a plain-TCP write that the socket
-// takes at once is made on the caller's thread). NetworkTcpConnection owns
+// One TCP socket, optionally wrapped in TLS, with all its operations
+// serialised on a strand of the shared I/O threads. NetworkTcpConnection owns
 // it; the decoder reads through it. Methods may be called from any thread;
 // handlers run on the strand, one at a time, in completion order.
 
@@ -10,7 +9,6 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -36,9 +34,14 @@ class TcpStream : public std::enable_shared_from_this<TcpStream> {
     // Resolves `host` and connects to the first address that answers.
     void AsyncConnect(const std::string& host, std::int32_t port, DoneHandler done);
     // Runs the TLS client handshake for `host` (SNI and certificate name
-    // check); fails when it has not finished within `timeoutSeconds`.
+    // check); fails when it has not finished within `timeoutSeconds`. A
+    // failure is described by HandshakeFailure, read in `done`.
     void AsyncHandshake(const std::string& host, std::shared_ptr<asio::ssl::context> context,
                         std::int32_t timeoutSeconds, DoneHandler done);
+    // Why the handshake failed, in OpenSSL's words when the certificate was
+    // refused ("certificate has expired", "hostname mismatch"). Only for the
+    // handshake's done handler, which runs on the strand.
+    const std::string& HandshakeFailure() const { return handshakeFailure_; }
     void AsyncReadSome(std::uint8_t* data, std::size_t size, ReadHandler done);
     // Queues a whole frame; frames go out in call order, one write at a time.
     void AsyncWrite(std::shared_ptr<const Payload> frame, DoneHandler done);
@@ -49,13 +52,12 @@ class TcpStream : public std::enable_shared_from_this<TcpStream> {
   private:
     struct PendingWrite {
         std::shared_ptr<const Payload> frame;
-        std::size_t written = 0;  // bytes already sent from the caller's thread
         DoneHandler done;
     };
 
     void ApplySocketOptions();
+    void DescribeHandshakeFailure(const std::error_code& error);
     void WriteNext();
-    void WriteFinished();
     void CloseOnStrand();
 
     NetworkConfig config_;
@@ -69,12 +71,8 @@ class TcpStream : public std::enable_shared_from_this<TcpStream> {
     std::deque<PendingWrite> writes_;
     std::atomic<bool> connected_{false};
     bool closed_ = false;
-    // Guards direct writes against Close and counts the writes queued on the
-    // strand; no direct write may overtake one.
-    std::mutex directLock_;
-    int queuedWrites_ = 0;
-    bool directWrites_ = false;
     bool writeTimedOut_ = false;
+    std::string handshakeFailure_;
 };
 
 }  // namespace runmat

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <future>
 #include <memory>
 
 #include "messages/codec/MessageWriter.h"
@@ -73,13 +74,18 @@ class RpcServiceFixture : public ::testing::Test {
 };
 
 TEST_F(RpcServiceFixture, SendsOneRequestInAGatewayFrameAndDeliversItsAnswerInPump) {
-    server.SetFrameHandler([](const Payload& frame) {
+    // The first answer is held back until the test has tried a second
+    // request, which must be refused while the first is outstanding.
+    std::promise<void> release;
+    server.SetFrameHandler([held = release.get_future().share()](const Payload& frame) {
+        held.wait_for(GatewayTestServer::kWait);
         return std::vector<Payload>{GatewayFrames::EchoGateway(frame)};
     });
     auto service = Connected();
     auto command = std::make_shared<TestCommand>(7, Bytes{1, 2, 3});
     ASSERT_TRUE(service->SendRpcRequest(command));
     EXPECT_FALSE(service->SendRpcRequest(std::make_shared<TestCommand>()));
+    release.set_value();
 
     ASSERT_TRUE(PumpFor(*service, [&] { return !command->answers.empty(); }));
     EXPECT_EQ(command->answers.front().responseBody, (Bytes{1, 2, 3}));
@@ -428,6 +434,185 @@ TEST_F(RpcServiceFixture, RoutineTakesOverFromAnOutstandingRequestThatNeverClear
     for (int frame = 0; frame < 6; ++frame)
         routine->Update(0.2f);
     EXPECT_EQ(service->CurrentRequest(), command);
+}
+
+TEST_F(RpcServiceFixture, LeavesTheTicketFieldsOutWhenThereIsNoTicket) {
+    ticket->SetTicket(std::nullopt);
+    ticket->SetUserId(std::nullopt);
+    auto service = Connected();
+    ASSERT_TRUE(service->SendRpcRequest(std::make_shared<TestCommand>()));
+    TestCommand singleton(11, Bytes{5});
+    service->SendSingletonRpc(singleton);
+    ASSERT_TRUE(server.WaitForFrames(2));
+    for (const Payload& sent : server.Frames()) {
+        const auto frame = GatewayFrames::DecodeGatewayRequest(sent);
+        ASSERT_TRUE(frame.header.has_value());
+        EXPECT_FALSE(frame.header->authentication.has_value());
+        EXPECT_FALSE(frame.header->userId.has_value());
+        EXPECT_FALSE(GatewayFrames::DecodeRequest(sent).authenticationTicket.has_value());
+    }
+    EXPECT_FALSE(ticket->Authorised());
+}
+
+TEST_F(RpcServiceFixture, NumbersRequestsFromOneAgainAfterTheLargestId) {
+    auto service = Connected();
+    service->SetRequestSequenceId(2147483646);
+    ASSERT_TRUE(service->SendRpcRequest(std::make_shared<TestCommand>()));
+    service->ForceFlush();
+    ASSERT_TRUE(server.WaitForFrames(2));
+    const auto frames = server.Frames();
+    EXPECT_EQ(GatewayFrames::DecodeRequest(frames[0]).id, 2147483647);
+    EXPECT_EQ(GatewayFrames::DecodeRequest(frames[1]).id, 1);
+    EXPECT_EQ(GatewayFrames::DecodeGatewayRequest(frames[1]).header->tokenid, "1");
+}
+
+TEST_F(RpcServiceFixture, ResendsTheAuditChangesAgainBehindTheFirstCopy) {
+    auto service = Connected();
+    EXPECT_TRUE(service->QueueAuditChange("Audit", std::make_shared<TestAudit>(4)));
+    EXPECT_TRUE(service->QueueAuditChange("Audit", std::make_shared<TestAudit>(5)));
+    service->Flush();
+    service->OnSendError({}, NetworkError("connection reset"));
+    ASSERT_TRUE(server.WaitForFrames(2));
+    const RpcRequest resent = GatewayFrames::DecodeRequest(server.Frames()[1]);
+    std::vector<std::pair<std::int32_t, std::int32_t>> changes;
+    for (const AuditChangeRequest& change : resent.auditChanges)
+        changes.emplace_back(change.id, change.auditType);
+    EXPECT_EQ(changes,
+              (std::vector<std::pair<std::int32_t, std::int32_t>>{{0, 4}, {1, 5}, {0, 4}, {1, 5}}));
+}
+
+TEST_F(RpcServiceFixture, GivesARequestUpAfterARealWriteFailure) {
+    server.SetReadPaused(true);
+    NetworkConfig config = LoopbackConfig(server.Port());
+    config.tcpSendTimeoutSeconds = 1;
+    RpcServiceConfig rpc;
+    rpc.RpcMaxRetries = 0;
+    auto service = MakeService(config, rpc);
+    service->handleDisconnections = false;
+    std::mutex lock;
+    std::vector<std::pair<std::shared_ptr<IRpcCommand>, std::string>> failed;
+    auto c = service->OnRequestSendingFailureEvent.Connect(
+        [&](std::shared_ptr<IRpcCommand> cmd, const NetworkError& e) {
+            std::lock_guard guard(lock);
+            failed.emplace_back(cmd, e.Message());
+        });
+    service->Connect(false);
+    ASSERT_TRUE(server.WaitFor([&] { return *connected > 0; }));
+    // More than the socket buffers of both ends hold while nobody reads.
+    auto command = std::make_shared<TestCommand>(7, Bytes(16 << 20, 1));
+    ASSERT_TRUE(service->SendRpcRequest(command));
+    ASSERT_TRUE(server.WaitFor([&] {
+        std::lock_guard guard(lock);
+        return !failed.empty();
+    }));
+    // The connection closes right after it has reported the failure.
+    EXPECT_TRUE(server.WaitFor([&] { return !service->IsConnected(); }));
+    std::lock_guard guard(lock);
+    EXPECT_EQ(failed.front().first, command);
+    EXPECT_FALSE(failed.front().second.empty());
+    EXPECT_FALSE(service->HasOutgoingRequest());
+}
+
+TEST_F(RpcServiceFixture, StaysClosedAfterCloseUntilTheNextConnect) {
+    RpcServiceConfig rpc;
+    rpc.reconnectMinDelayMS = 1;
+    rpc.reconnectMaxDelayMS = 1;
+    auto service = Connected(rpc);
+    std::atomic<int> lost{0};
+    auto c = service->OnLoseConnectionEvent.Connect([&] { ++lost; });
+    service->Close();
+    EXPECT_FALSE(service->IsConnected());
+    // A reconnection would have come within a few milliseconds.
+    EXPECT_FALSE(server.WaitForAccepted(2, std::chrono::milliseconds(300)));
+    EXPECT_EQ(lost, 0);
+
+    service->Connect(false);
+    EXPECT_TRUE(server.WaitForAccepted(2));
+}
+
+TEST_F(RpcServiceFixture, PacesReconnectionAttemptsWithGrowingDelays) {
+    RpcServiceConfig rpc;
+    rpc.reconnectMinDelayMS = 20;
+    rpc.reconnectMaxDelayMS = 80;
+    auto service = Connected(rpc);
+    std::mutex lock;
+    std::vector<std::chrono::steady_clock::time_point> attempts;
+    auto c = service->OnSignalNetworkIssueEvent.Connect([&](NetworkIssueSignalType type) {
+        if (type != NetworkIssueSignalType::Reconnecting) return;
+        std::lock_guard guard(lock);
+        attempts.push_back(std::chrono::steady_clock::now());
+    });
+    server.StopListening();
+    server.CloseConnections();
+    ASSERT_TRUE(server.WaitFor([&] {
+        std::lock_guard guard(lock);
+        return attempts.size() >= 6;
+    }));
+    std::lock_guard guard(lock);
+    // Each delay is drawn from the upper half of 20, 40, 80, 80, 80 ms.
+    const int atLeastMs[] = {10, 20, 40, 40, 40};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_GE(attempts[i + 1] - attempts[i], std::chrono::milliseconds(atLeastMs[i])) << i;
+    }
+}
+
+TEST_F(RpcServiceFixture, RefusesACompressedAnswerThatInflatesPastTheLimit) {
+    struct Case {
+        const char* name;
+        std::optional<std::int32_t> maxInflatedLength;
+        std::size_t bodySize;
+        bool delivered;
+    };
+    // The limit follows maxFrameLength unless it is set on its own.
+    const Case cases[] = {{"within the frame limit", std::nullopt, 60'000, true},
+                          {"past the frame limit", std::nullopt, 70'000, false},
+                          {"past its own limit", 1'000, 2'000, false}};
+    for (const Case& c : cases) {
+        GatewayTestServer gateway;
+        NetworkConfig config = LoopbackConfig(gateway.Port());
+        config.maxFrameLength = 64 * 1024;
+        config.maxInflatedLength = c.maxInflatedLength;
+        auto service = MakeService(config);
+        std::atomic<int> failures{0};
+        std::vector<RpcResponse> pushes;
+        auto c1 = service->OnReceivingFailureEvent.Connect([&] { ++failures; });
+        auto c2 =
+            service->OnServerPushEvent.Connect([&](const RpcResponse& r) { pushes.push_back(r); });
+        service->Connect(false);
+        ASSERT_TRUE(gateway.WaitFor([&] { return *connected > 0; })) << c.name;
+        ASSERT_TRUE(gateway.WaitForAccepted(1)) << c.name;
+        RpcResponse push;
+        push.serverPush = true;
+        push.responseBody = Bytes(c.bodySize, 0);
+        gateway.SendFrame(GatewayFrames::Gateway(push, true));
+        ASSERT_TRUE(PumpFor(*service, [&] { return failures + pushes.size() > 0; })) << c.name;
+        EXPECT_EQ(pushes.size(), c.delivered ? 1u : 0u) << c.name;
+        EXPECT_EQ(failures, c.delivered ? 0 : 1) << c.name;
+    }
+}
+
+TEST_F(RpcServiceFixture, ClosesTheConnectionWhenAnswersOutgrowTheQueue) {
+    RpcServiceConfig rpc;
+    rpc.maxQueuedResponseBytes = 10'000;
+    auto service = Connected(rpc);
+    service->handleDisconnections = false;
+    std::atomic<int> failures{0};
+    std::vector<RpcResponse> pushes;
+    auto c1 = service->OnReceivingFailureEvent.Connect([&] { ++failures; });
+    auto c2 =
+        service->OnServerPushEvent.Connect([&](const RpcResponse& r) { pushes.push_back(r); });
+    RpcResponse push;
+    push.serverPush = true;
+    push.responseBody = Bytes(4'000, 3);
+    for (int i = 0; i < 3; ++i)
+        server.SendFrame(GatewayFrames::Gateway(push));
+    // Nobody pumps: the third push finds the queue full.
+    ASSERT_TRUE(server.WaitFor([&] { return failures > 0; }));
+    EXPECT_TRUE(server.WaitFor([&] { return server.OpenConnectionCount() == 0; }));
+    EXPECT_FALSE(service->IsConnected());
+    service->Pump(0.0f);
+    EXPECT_EQ(pushes.size(), 2u);
+    EXPECT_EQ(failures, 1);
 }
 
 }  // namespace

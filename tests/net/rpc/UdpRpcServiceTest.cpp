@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
+
+#include <asio/io_context.hpp>
+#include <asio/ip/udp.hpp>
 
 #include "support/net/GatewayFrames.h"
 #include "support/net/GatewayTestServer.h"
@@ -55,12 +60,10 @@ TEST_F(UdpRpcFixture, SendsARequestAnsweredWithinTheFirstIntervalOnceAndDelivers
     auto command = std::make_shared<TestCommand>(5, Bytes{8});
     ASSERT_TRUE(service->SendRpcRequest(command));
     EXPECT_EQ(command->GetRpcRequest().id, 1);
-    EXPECT_EQ(server.Datagrams().size(), 0u);  // nothing goes out before a flush
-
-    service->Pump();
+    // Out at once, not at the first flush; the answer waits for Pump.
     ASSERT_TRUE(server.WaitFor([&] { return service->WaitingCount() == 0; }));
     EXPECT_TRUE(command->answers.empty());
-    service->Pump();  // same millisecond: no flush, only delivery
+    service->Pump();
     ASSERT_EQ(command->answers.size(), 1u);
     EXPECT_EQ(command->answers.front().responseBody, Bytes{8});
     EXPECT_EQ(server.Datagrams().size(), 1u);
@@ -197,6 +200,60 @@ TEST_F(UdpRpcFixture, HandsPushesToSubscribersAndIgnoresUndecodableDatagrams) {
     server.SendDatagram(GatewayFrames::Bare(push));
     ASSERT_TRUE(PumpUntil([&] { service->Pump(); }, [&] { return pushes.size() == 1; }));
     EXPECT_EQ(pushes.front().serverTime, 5);
+}
+
+TEST_F(UdpRpcFixture, SendsEveryQueuedRequestAtOnceAndResendsOnlyOnTheFlushes) {
+    auto service = MakeService();  // the server never answers
+    for (int i = 0; i < 200; ++i)
+        service->SendRpcRequest(std::make_shared<TestCommand>());
+    // Far more than one flush interval's worth, and no Pump has run.
+    ASSERT_TRUE(server.WaitForDatagrams(200));
+    service->Pump();  // the first flush: all of them went out in this interval
+    Frame(*service);  // the next one resends them all
+    ASSERT_TRUE(server.WaitForDatagrams(400));
+    std::vector<std::int32_t> ids;
+    for (const Payload& datagram : server.Datagrams())
+        ids.push_back(GatewayFrames::DecodeBareRequest(datagram).id);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids.front(), 1);
+    EXPECT_EQ(ids.back(), 200);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), 17), 2);
+}
+
+TEST_F(UdpRpcFixture, SendsNothingMoreAfterStopClearOrDestroy) {
+    struct Case {
+        const char* name;
+        std::function<void(UdpRpcService&)> act;
+        std::size_t waitingAfter;
+        NetworkState stateAfter;
+    };
+    const Case cases[] = {
+        {"Stop", [](UdpRpcService& s) { s.Stop(); }, 1, NetworkState::Connected},
+        {"Clear", [](UdpRpcService& s) { s.Clear(); }, 0, NetworkState::Connected},
+        {"Destroy", [](UdpRpcService& s) { s.Destroy(); }, 1, NetworkState::Closed},
+    };
+    for (const Case& c : cases) {
+        GatewayTestServer peer;
+        auto service =
+            std::make_unique<UdpRpcService>(RpcServiceConfig(), LoopbackConfig(peer.Port()), clock);
+        service->SendRpcRequest(std::make_shared<TestCommand>());
+        ASSERT_TRUE(peer.WaitForDatagrams(1)) << c.name;
+        c.act(*service);
+        for (int i = 0; i < 5; ++i)
+            Frame(*service);
+        EXPECT_EQ(service->WaitingCount(), c.waitingAfter) << c.name;
+        EXPECT_EQ(service->Network().GetNetworkState(), c.stateAfter) << c.name;
+        // A datagram sent now by another socket arrives after anything the
+        // flushes above sent, so the count below is final.
+        asio::io_context io;
+        asio::ip::udp::socket marker(io, asio::ip::udp::v4());
+        marker.send_to(
+            asio::buffer(Payload{0xFF}),
+            {asio::ip::make_address("127.0.0.1"), static_cast<asio::ip::port_type>(peer.Port())});
+        ASSERT_TRUE(peer.WaitFor([&] { return peer.Datagrams().back() == Payload{0xFF}; }))
+            << c.name;
+        EXPECT_EQ(peer.Datagrams().size(), 2u) << c.name;
+    }
 }
 
 }  // namespace

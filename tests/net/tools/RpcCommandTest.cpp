@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <string>
 
+#include <asio/io_context.hpp>
+#include <asio/ip/udp.hpp>
+
 #include "support/net/GatewayFrames.h"
 #include "support/net/GatewayTestServer.h"
 #include "support/net/TestCertificates.h"
@@ -60,6 +63,8 @@ TEST(RpcCommand, PrintsTheAnswerOfTheGatewayAndExitsZero) {
 TEST(RpcCommand, ReportsWhyNoAnswerCameAndExitsThree) {
     TestCertificates certificates;
     GatewayTestServer tlsServer(&certificates);
+    TestCertificates expired("DNS:localhost,IP:127.0.0.1", true);
+    GatewayTestServer expiredServer(&expired);
     GatewayTestServer silent;
     GatewayTestServer closing;
     closing.SetFrameHandler([&](const Payload&) {
@@ -71,8 +76,13 @@ TEST(RpcCommand, ReportsWhyNoAnswerCameAndExitsThree) {
         std::string output;
     };
     const Case cases[] = {
-        {"--host 127.0.0.2 --port " + PortOf(silent), "connecting-failure: TimeOut\n"},
-        {"--host 127.0.0.1 --tls --port " + PortOf(tlsServer), "connecting-failure: SSLFailed\n"},
+        {"--host 127.0.0.2 --port " + PortOf(silent),
+         "connecting-failure: TimeOut (Connection refused)\n"},
+        {"--host 127.0.0.1 --tls --port " + PortOf(tlsServer),
+         "connecting-failure: SSLFailed (unable to get local issuer certificate)\n"},
+        {"--host localhost --tls --ca " + expired.CaFile().string() + " --port " +
+             PortOf(expiredServer),
+         "connecting-failure: SSLFailed (certificate has expired)\n"},
         {"--host 127.0.0.1 --timeout-ms 300 --port " + PortOf(silent), "connected\ntimeout\n"},
         {"--host 127.0.0.1 --port " + PortOf(closing), "connected\nreceive-error: "},
     };
@@ -99,6 +109,49 @@ TEST(RpcCommand, TrustsTheGivenCaAndSpeaksBareUdp) {
     const ToolRun udp = RunTool(target + " --udp --payload ff");
     EXPECT_EQ(udp.exitCode, 0) << udp.output;
     EXPECT_NE(udp.output.find("response: "), std::string::npos) << udp.output;
+}
+
+TEST(RpcCommand, PrintsTheGatewaysNoticesInsteadOfWaitingForAnAnswer) {
+    struct Case {
+        GatewayStatus status;
+        std::string output;
+    };
+    const Case cases[] = {
+        {GatewayStatus::GW_UNDER_MAINTENANCE, "connected\nmaintenance\n"},
+        {GatewayStatus::GW_REDIRECT, "connected\nredirect: gw2.example:9100\n"},
+        {GatewayStatus::GW_FORCED_UPGRADE_REQUIRED, "connected\nforced-upgrade: 9.9\n"},
+    };
+    for (const Case& c : cases) {
+        GatewayTestServer server;
+        server.SetFrameHandler(
+            [&](const Payload&) { return std::vector<Payload>{GatewayFrames::Status(c.status)}; });
+        const ToolRun run = RunTool("--host 127.0.0.1 --port " + PortOf(server));
+        EXPECT_EQ(run.exitCode, 3) << c.output << run.output;
+        EXPECT_EQ(run.output, c.output);
+    }
+}
+
+TEST(RpcCommand, RefusesAUdpRequestLargerThanADatagram) {
+    GatewayTestServer server;
+    const std::string port = PortOf(server);
+    const ToolRun run =
+        RunTool("--host 127.0.0.1 --udp --port " + port + " --payload " + std::string(1200, 'a'));
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("a UDP datagram carries at most 508"), std::string::npos)
+        << run.output;
+    EXPECT_TRUE(server.Datagrams().empty());
+}
+
+TEST(RpcCommand, ReportsARefusedDatagramWithoutClaimingAConnection) {
+    // A UDP port that was free a moment ago.
+    asio::io_context io;
+    asio::ip::udp::socket probe(io, {asio::ip::make_address("127.0.0.1"), 0});
+    const std::string port = std::to_string(probe.local_endpoint().port());
+    probe.close();
+    const ToolRun run = RunTool("--host 127.0.0.1 --udp --port " + port);
+    EXPECT_EQ(run.exitCode, 3) << run.output;
+    EXPECT_EQ(run.output.rfind("receive-error: ", 0), 0u) << run.output;
+    EXPECT_EQ(run.output.find("connected"), std::string::npos) << run.output;
 }
 
 }  // namespace

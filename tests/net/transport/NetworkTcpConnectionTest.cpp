@@ -1,8 +1,14 @@
 #include "net/transport/NetworkTcpConnection.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 
+#include <chrono>
 #include <memory>
+#include <vector>
+
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
 
 #include "support/net/GatewayTestServer.h"
 #include "support/net/LoopbackConfig.h"
@@ -112,6 +118,33 @@ TEST(NetworkTcpConnection, ReportsTimeOutAfterBothAttemptsFail) {
     EXPECT_EQ(server.AcceptedCount(), 0u);
 }
 
+TEST(NetworkTcpConnection, TimesOutAgainstAListenerThatDropsTheHandshake) {
+    // A listener that never accepts, with its backlog filled: the system drops
+    // every further SYN, so an attempt is neither answered nor refused.
+    asio::io_context io;
+    asio::ip::tcp::acceptor full(io, {asio::ip::make_address("127.0.0.1"), 0});
+    full.listen(0);
+    const asio::ip::tcp::endpoint target = full.local_endpoint();
+    std::vector<std::unique_ptr<asio::ip::tcp::socket>> fillers;
+    for (int i = 0; i < 3; ++i) {
+        fillers.push_back(std::make_unique<asio::ip::tcp::socket>(io));
+        fillers.back()->open(asio::ip::tcp::v4());
+        fillers.back()->non_blocking(true);
+        // The system call itself: Asio's connect would wait for the answer.
+        ::connect(fillers.back()->native_handle(), target.data(), target.size());
+    }
+    NetworkConfig config = LoopbackConfig(target.port());
+    config.tcpConnectingTimeoutSeconds = 1;
+    const auto start = std::chrono::steady_clock::now();
+    Dialled dialled(config);
+    const auto events = dialled.listener->Events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].detail, "TimeOut");
+    EXPECT_EQ(dialled.connection->GetNetworkState(), NetworkState::Closed);
+    // Both attempts waited for their whole time-out.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
 TEST(NetworkTcpConnection, ReportsDisconnectedForASendBeforeConnecting) {
     auto listener = std::make_shared<RecordingListener>();
     NetworkTcpConnection unconnected(LoopbackConfig(1), listener);
@@ -179,22 +212,32 @@ TEST_F(NetworkTcpConnectionTls, CarriesFramesOverAVerifiedStream) {
 TEST_F(NetworkTcpConnectionTls, ReportsSSLFailedForACertificateItCannotTrust) {
     TestCertificates otherCa;
     TestCertificates otherName("DNS:gateway.example");
+    TestCertificates expired("DNS:localhost,IP:127.0.0.1", true);
     struct Case {
         const char* name;
         const TestCertificates& served;
         const TestCertificates* trusted;
+        const char* host;
+        const char* reason;  // OpenSSL's verify error
     };
-    const Case cases[] = {{"unknown CA, system store only", certificates, nullptr},
-                          {"signed by another CA", certificates, &otherCa},
-                          {"issued for another host", otherName, &otherName}};
+    const Case cases[] = {
+        {"unknown CA, system store only", certificates, nullptr, "127.0.0.1",
+         "unable to get local issuer certificate"},
+        {"signed by another CA", certificates, &otherCa, "127.0.0.1",
+         "unable to get local issuer certificate"},
+        {"issued for another address", otherName, &otherName, "127.0.0.1", "IP address mismatch"},
+        {"issued for another name", otherName, &otherName, "localhost", "hostname mismatch"},
+        {"expired", expired, &expired, "localhost", "certificate has expired"}};
     for (const Case& c : cases) {
         GatewayTestServer server(&c.served);
         NetworkConfig config = LoopbackConfig(server.Port());
+        config.host = config.backupHost = c.host;
         config.useSsl = true;
         if (c.trusted) config.caFile = c.trusted->CaFile().string();
         Dialled dialled(config);
         ASSERT_TRUE(dialled.listener->WaitFor("failure")) << c.name;
         EXPECT_EQ(dialled.listener->Events().front().detail, "SSLFailed") << c.name;
+        EXPECT_EQ(dialled.connection->FailureReason(), c.reason) << c.name;
         EXPECT_EQ(dialled.listener->Count("connected"), 0u) << c.name;
         EXPECT_TRUE(server.WaitFor([&] { return server.OpenConnectionCount() == 0; })) << c.name;
         EXPECT_EQ(dialled.connection->GetNetworkState(), NetworkState::Closed) << c.name;

@@ -1,8 +1,13 @@
 #include "net/transport/NetworkUdpConnection.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/time.h>
 
 #include <memory>
+
+#include <asio/io_context.hpp>
+#include <asio/ip/udp.hpp>
 
 #include "support/net/GatewayTestServer.h"
 #include "support/net/LoopbackConfig.h"
@@ -22,8 +27,17 @@ class UdpFixture : public ::testing::Test {
             [](const Payload& datagram) { return std::vector<Payload>{datagram}; });
     }
 
+    // Lets through more than any IPv4 datagram holds, so the system refuses.
+    NetworkConfig BeyondDatagramLimit() const {
+        NetworkConfig config = LoopbackConfig(server.Port());
+        config.maxUdpDatagramSize = 70000;
+        return config;
+    }
+
     GatewayTestServer server;
     std::shared_ptr<RecordingListener> listener = std::make_shared<RecordingListener>();
+    // Too long for any IPv4 datagram.
+    const Payload refused = Payload(66000, 7);
 };
 
 TEST_F(UdpFixture, SendsAndReceivesOnePayloadPerDatagram) {
@@ -54,12 +68,9 @@ TEST_F(UdpFixture, DropsPayloadsAboveTheDatagramLimitWithoutAReport) {
 }
 
 TEST_F(UdpFixture, SendsABatchAsOneDatagramEachInOrderAndReportsOnlyTheOneRefused) {
-    NetworkConfig config = LoopbackConfig(server.Port());
-    config.maxUdpDatagramSize = 70000;
-    NetworkUdpConnection udp(config, listener);
+    NetworkUdpConnection udp(BeyondDatagramLimit(), listener);
     udp.Connect();
-    // Too long for any IPv4 datagram: the system refuses it, the rest still go.
-    const Payload refused(66000, 7);
+    // The system refuses one, the rest still go.
     udp.SendAll({{1}, refused, {}, {2, 3}, Payload(70001, 9)});
     ASSERT_TRUE(server.WaitForDatagrams(3));
     ASSERT_TRUE(listener->WaitFor("received", 3));
@@ -94,6 +105,47 @@ TEST_F(UdpFixture, RefusesASecondConnect) {
     udp.Connect();
     ASSERT_EQ(listener->Count("failure"), 1u);
     EXPECT_EQ(listener->Events().front().detail, "InvalidConnectionState");
+}
+
+TEST_F(UdpFixture, ReportsASendErrorForADatagramTheSystemRefuses) {
+    NetworkUdpConnection udp(BeyondDatagramLimit(), listener);
+    udp.Connect();
+    udp.Send(refused);
+    ASSERT_EQ(listener->Count("send-error"), 1u);
+    EXPECT_EQ(listener->Events().back().payload, refused);
+    EXPECT_EQ(udp.GetNetworkState(), NetworkState::Connected);  // never closes itself
+    EXPECT_EQ(NetworkUdpConnection::ShortSendError(66000, 512).Message(),
+              "expect to send 66000 bytes but actually sent 512");
+}
+
+TEST(NetworkUdpConnection, ReportsAReceiveErrorWhenNothingListensAndGoesOnReceiving) {
+    // A port that was free a moment ago: the datagram comes back as an ICMP
+    // "port unreachable", which the connected socket reports on receive.
+    asio::io_context io;
+    asio::ip::udp::socket probe(io, {asio::ip::make_address("127.0.0.1"), 0});
+    const auto port = probe.local_endpoint().port();
+    probe.close();
+    auto listener = std::make_shared<RecordingListener>();
+    NetworkUdpConnection udp(LoopbackConfig(port), listener);
+    udp.Connect();
+    udp.Send({1});
+    ASSERT_TRUE(listener->WaitFor("receive-error"));
+    EXPECT_EQ(udp.GetNetworkState(), NetworkState::Connected);
+
+    // The receive loop still runs: a datagram from a peer bound there now arrives.
+    asio::ip::udp::socket peer(io, {asio::ip::make_address("127.0.0.1"), port});
+    timeval bound{5, 0};  // a lost datagram fails the test instead of hanging it
+    setsockopt(peer.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
+    udp.Send({2});
+    Payload got(8);
+    asio::ip::udp::endpoint from;
+    std::error_code error;
+    got.resize(peer.receive_from(asio::buffer(got), from, 0, error));
+    ASSERT_FALSE(error) << error.message();
+    EXPECT_EQ(got, Payload{2});
+    peer.send_to(asio::buffer(Payload{3}), from);
+    ASSERT_TRUE(listener->WaitFor("received"));
+    EXPECT_EQ(listener->Received(), std::vector<Payload>{Payload{3}});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "support/net/GatewayTestServer.h"
 
 #include <deque>
+#include <future>
 #include <optional>
 #include <random>
 #include <set>
@@ -84,6 +85,18 @@ class GatewayTestServer::Impl {
             }
         }
         throw std::runtime_error("no free port for both TCP and UDP");
+    }
+
+    // Runs `work` on the server thread and returns once it has run, so that
+    // what the test asked for holds when the call returns.
+    void RunOnServer(const std::function<void()>& work) {
+        if (std::this_thread::get_id() == thread.get_id()) return work();
+        std::promise<void> done;
+        asio::post(io, [&] {
+            work();
+            done.set_value();
+        });
+        done.get_future().wait();
     }
 
     void Accept();
@@ -336,22 +349,22 @@ void GatewayTestServer::SendDatagram(const Payload& payload) {
 }
 
 void GatewayTestServer::CloseConnections() {
-    asio::post(impl_->io, [impl = impl_.get()] { impl->CloseAll(); });
+    impl_->RunOnServer([impl = impl_.get()] { impl->CloseAll(); });
 }
 
 void GatewayTestServer::StopListening() {
-    asio::post(impl_->io, [impl = impl_.get()] {
+    impl_->RunOnServer([impl = impl_.get()] {
         std::error_code ignored;
         impl->acceptor.close(ignored);
     });
 }
 
 void GatewayTestServer::SetReadPaused(bool paused) {
-    asio::post(impl_->io, [impl = impl_.get(), paused] { impl->readPaused = paused; });
+    impl_->RunOnServer([impl = impl_.get(), paused] { impl->readPaused = paused; });
 }
 
 void GatewayTestServer::SetRefuseConnections(bool refuse) {
-    asio::post(impl_->io, [impl = impl_.get(), refuse] { impl->refuse = refuse; });
+    impl_->RunOnServer([impl = impl_.get(), refuse] { impl->refuse = refuse; });
 }
 
 std::size_t GatewayTestServer::AcceptedCount() const {

@@ -3,7 +3,9 @@
 // port (TCP, optionally TLS with TestCertificates, and UDP on the same port
 // number), runs on its own thread, records every frame and datagram, and
 // answers through handlers the test installs. It can push frames, send bytes
-// in pieces, close connections and drop a share of the UDP datagrams.
+// in pieces, close connections and drop a share of the UDP datagrams. The
+// calls that change how it behaves (closing, refusing, pausing) have taken
+// effect when they return.
 
 #include <chrono>
 #include <condition_variable>

@@ -47,13 +47,16 @@ void AddExtension(X509* cert, X509* issuer, int nid, const std::string& value) {
     X509_EXTENSION_free(extension);
 }
 
-Cert NewCertificate(const std::string& commonName, EVP_PKEY* key, long serial) {
+constexpr long kDay = 24 * 3600;
+
+Cert NewCertificate(const std::string& commonName, EVP_PKEY* key, long serial,
+                    bool expired = false) {
     Cert cert(X509_new());
     Check(cert != nullptr, "certificate allocation");
     X509_set_version(cert.get(), 2);
     ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), serial);
-    X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600);
-    X509_gmtime_adj(X509_getm_notAfter(cert.get()), 24 * 3600);
+    X509_gmtime_adj(X509_getm_notBefore(cert.get()), expired ? -2 * kDay : -3600);
+    X509_gmtime_adj(X509_getm_notAfter(cert.get()), expired ? -kDay : kDay);
     X509_set_pubkey(cert.get(), key);
     X509_NAME* name = X509_get_subject_name(cert.get());
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
@@ -73,7 +76,7 @@ std::string ToPem(Write write) {
 
 }  // namespace
 
-TestCertificates::TestCertificates(const std::string& subjectAltNames) {
+TestCertificates::TestCertificates(const std::string& subjectAltNames, bool expired) {
     Key caKey = NewKey();
     Cert ca = NewCertificate("Runmat Test CA", caKey.get(), 1);
     X509_set_issuer_name(ca.get(), X509_get_subject_name(ca.get()));
@@ -83,7 +86,7 @@ TestCertificates::TestCertificates(const std::string& subjectAltNames) {
     Check(X509_sign(ca.get(), caKey.get(), EVP_sha256()) > 0, "CA signature");
 
     Key serverKey = NewKey();
-    Cert server = NewCertificate("Runmat Test Gateway", serverKey.get(), 2);
+    Cert server = NewCertificate("Runmat Test Gateway", serverKey.get(), 2, expired);
     X509_set_issuer_name(server.get(), X509_get_subject_name(ca.get()));
     AddExtension(server.get(), ca.get(), NID_basic_constraints, "critical,CA:FALSE");
     AddExtension(server.get(), ca.get(), NID_ext_key_usage, "serverAuth");

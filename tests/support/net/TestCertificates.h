@@ -12,9 +12,10 @@ namespace runmat::test {
 class TestCertificates {
   public:
     // The server certificate names `subjectAltNames` (OpenSSL syntax, e.g.
-    // "DNS:localhost,IP:127.0.0.1").
+    // "DNS:localhost,IP:127.0.0.1"); an `expired` one ended yesterday.
     explicit TestCertificates(
-        const std::string& subjectAltNames = "DNS:localhost,IP:127.0.0.1,IP:::1");
+        const std::string& subjectAltNames = "DNS:localhost,IP:127.0.0.1,IP:::1",
+        bool expired = false);
     TestCertificates(const TestCertificates&) = delete;
     TestCertificates& operator=(const TestCertificates&) = delete;
     ~TestCertificates();
