@@ -1,23 +1,30 @@
-// Round trips per second over loopback: the RPC services against a bare Asio
-// ping-pong of the same bytes, with the same echo peer. UDP keeps 64
-// requests in flight; TCP has one outstanding request; Pump runs in a tight
-// loop, as a frame loop with nothing else to do would.
+// Round trips per second over loopback, and the CPU time each costs: the RPC
+// services against a bare Asio ping-pong of the same bytes, with the same
+// echo peer in the same process. UDP keeps 64 requests in flight; TCP has
+// one outstanding request; Pump runs in a tight loop, as a frame loop with
+// nothing else to do would, while the bare clients block in the system.
 //
-// The UDP service sends only when it flushes, every udpRequestIntervalMS,
-// and each flush sends every waiting request once, so it completes at most
-// 64 round trips per flush interval: 64k/s at 1 ms, 6.4k/s at the default
-// 10 ms. With an interval of 0 every Pump resends all 64 requests, and the
-// duplicates crowd out the answers. The bare ping-pong has no such ceiling:
-// it sends the next request the moment an answer arrives.
+// CPU time is the whole process's (every thread: ours, the echo peer's),
+// taken over the measured loop only and divided by its round trips, so the
+// figures compare like with like. "cores" is that CPU time over wall time.
+//
+// The UDP service sends a request the moment it is queued (the bench queues
+// the next one from the answer's handler) and resends the waiting ones on
+// every flush, every udpRequestIntervalMS; the interval no longer caps the
+// rate. With an interval of 0 every Pump resends all 64 requests, and the
+// duplicates crowd out the answers.
 //
 // The TCP figures are taken with the I/O threads' poll window at its
-// default and with polling off (every answer then wakes a sleeping I/O
+// default (the threads spin only while completions come closer together than
+// the window) and with polling off (every answer then wakes a sleeping I/O
 // thread).
 
 #include <benchmark/benchmark.h>
 #include <sys/socket.h>
 #include <sys/time.h>
+#include <time.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <memory>
@@ -91,10 +98,34 @@ class EchoCommand : public IRpcCommand {
     UdpRpcService* requeue_;
 };
 
-void ReportRate(benchmark::State& state) {
-    state.counters["round_trips_per_s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
+
+// Taken around the measured loop: the process's CPU time and the wall time,
+// so that set-up and tear-down (connecting, the echo peer starting) stay out.
+class RoundTripCost {
+  public:
+    RoundTripCost()
+        : cpuStart_(ProcessCpuSeconds()), wallStart_(std::chrono::steady_clock::now()) {}
+
+    void Report(benchmark::State& state) const {
+        const double cpu = ProcessCpuSeconds() - cpuStart_;
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+        const double trips =
+            static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        state.counters["round_trips_per_s"] = trips / wall;
+        state.counters["cpu_us_per_round_trip"] = cpu / trips * 1e6;
+        state.counters["cores"] = cpu / wall;
+    }
+
+  private:
+    double cpuStart_;
+    std::chrono::steady_clock::time_point wallStart_;
+};
 
 void BareUdp(benchmark::State& state) {
     EchoServer server;
@@ -108,12 +139,13 @@ void BareUdp(benchmark::State& state) {
     for (int i = 0; i < kInFlight; ++i)
         socket.send(asio::buffer(RequestBytes(i + 1)));
     std::int32_t next = kInFlight + 1;
+    const RoundTripCost cost;
     for (auto _ : state) {
         std::error_code error;
         socket.receive(asio::buffer(buffer), 0, error);
         socket.send(asio::buffer(RequestBytes(next++)));
     }
-    ReportRate(state);
+    cost.Report(state);
 }
 
 void UdpRpc(benchmark::State& state) {
@@ -128,6 +160,7 @@ void UdpRpc(benchmark::State& state) {
         service.SendRpcRequest(commands.back());
     }
     std::int64_t delivered = 0;
+    const RoundTripCost cost;
     for (auto _ : state) {
         // One iteration per answer delivered; a Pump may deliver several.
         while (delivered == 0) {
@@ -139,7 +172,7 @@ void UdpRpc(benchmark::State& state) {
         }
         --delivered;
     }
-    ReportRate(state);
+    cost.Report(state);
 }
 
 void BareTcp(benchmark::State& state) {
@@ -151,13 +184,14 @@ void BareTcp(benchmark::State& state) {
     NetworkEncoder encoder;
     std::vector<std::uint8_t> reply;
     std::int32_t id = 1;
+    const RoundTripCost cost;
     for (auto _ : state) {
         const Payload frame = encoder.Encode(RequestBytes(id++));
         asio::write(socket, asio::buffer(frame));
         reply.resize(frame.size());
         asio::read(socket, asio::buffer(reply));
     }
-    ReportRate(state);
+    cost.Report(state);
 }
 
 void TcpRpc(benchmark::State& state) {
@@ -171,32 +205,49 @@ void TcpRpc(benchmark::State& state) {
     while (!service.IsConnected())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     auto command = std::make_shared<EchoCommand>();
+    const RoundTripCost cost;
     for (auto _ : state) {
         const std::int64_t before = command->answers;
         service.SendRpcRequest(command);
         while (command->answers == before)
             service.Pump();
     }
-    ReportRate(state);
+    cost.Report(state);
     IoThreads::SetPollWindow(window);
 }
 
-BENCHMARK(BareUdp)->Name("udp/bare_asio_64_in_flight")->UseRealTime();
+// Five repetitions each, side by side; min, median and max of each figure.
+double Min(const std::vector<double>& values) {
+    return *std::min_element(values.begin(), values.end());
+}
+
+double Max(const std::vector<double>& values) {
+    return *std::max_element(values.begin(), values.end());
+}
+
+void Repeated(benchmark::internal::Benchmark* bench) {
+    bench->UseRealTime()
+        ->Repetitions(5)
+        ->ComputeStatistics("min", Min)
+        ->ComputeStatistics("max", Max)
+        ->DisplayAggregatesOnly(true);
+}
+
+BENCHMARK(BareUdp)->Name("udp/bare_asio_64_in_flight")->Apply(Repeated);
 BENCHMARK(UdpRpc)
     ->Name("udp/UdpRpcService_64_in_flight")
     ->ArgName("flush_ms")
     ->Arg(0)
     ->Arg(1)
-    ->Arg(2)
     ->Arg(10)
-    ->UseRealTime();
-BENCHMARK(BareTcp)->Name("tcp/bare_asio_one_outstanding")->UseRealTime();
+    ->Apply(Repeated);
+BENCHMARK(BareTcp)->Name("tcp/bare_asio_one_outstanding")->Apply(Repeated);
 BENCHMARK(TcpRpc)
     ->Name("tcp/RpcService_one_outstanding")
     ->ArgName("poll_us")
     ->Arg(IoThreads::kDefaultPollWindow.count())
     ->Arg(0)
-    ->UseRealTime();
+    ->Apply(Repeated);
 
 }  // namespace
 }  // namespace runmat::bench

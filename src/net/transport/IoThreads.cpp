@@ -97,18 +97,32 @@ std::chrono::microseconds IoThreads::PollWindow() {
 
 void IoThreads::Run(asio::io_context& context) {
     using Clock = std::chrono::steady_clock;
+    bool spinning = false;
+    Clock::time_point lastCompletion;
     while (context.run_one() > 0) {
         const auto window = PollWindow();
         if (window.count() == 0) continue;
+        const auto now = Clock::now();
+        // Completions closer together than the window (a request's write and
+        // its answer on a fast link) are worth waiting for awake.
+        if (now - lastCompletion < window) spinning = true;
+        lastCompletion = now;
+        if (!spinning) continue;
         // poll_one also asks the reactor for ready sockets, without blocking.
-        auto deadline = Clock::now() + window;
+        auto deadline = now + window;
+        bool caught = false;
         while (!context.stopped()) {
             if (context.poll_one() > 0) {
-                deadline = Clock::now() + window;
+                caught = true;
+                lastCompletion = Clock::now();
+                deadline = lastCompletion + window;
             } else if (Clock::now() >= deadline) {
                 break;
             }
         }
+        // A whole window without a completion: they have slowed down, and
+        // the thread sleeps until they come faster again.
+        if (!caught) spinning = false;
     }
 }
 

@@ -20,12 +20,14 @@ class IoThreads {
 
     static asio::io_context& Context();
 
-    // Runs `context` until it runs out of work or is stopped. After each
-    // completion the thread keeps polling for the poll window before it
-    // sleeps again: an answer that follows a request within the window is
-    // picked up without the cost of waking a sleeping thread, which on a
-    // virtual machine is tens of microseconds. The poll costs at most one
-    // window of CPU time per completion.
+    // Runs `context` until it runs out of work or is stopped. While
+    // completions come closer together than the poll window, the thread
+    // keeps polling between them instead of sleeping: an answer that follows
+    // a request within the window is picked up without the cost of waking a
+    // sleeping thread, which on a virtual machine is tens of microseconds.
+    // A window that passes without a completion puts the thread back to
+    // sleep until two completions come within a window again, so a slow or
+    // idle link costs no polling.
     static void Run(asio::io_context& context);
 
     // Process-wide; zero turns polling off (every thread sleeps as soon as

@@ -1,9 +1,11 @@
 #include "net/transport/IoThreads.h"
 
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <thread>
@@ -65,6 +67,33 @@ INSTANTIATE_TEST_SUITE_P(PollWindows, IoThreadsFixture,
                              return info.param.count() == 0 ? std::string("NoPolling")
                                                             : std::string("DefaultWindow");
                          });
+
+TEST(IoThreads, SleepsBetweenCompletionsThatComeFurtherApartThanTheWindow) {
+    const auto saved = IoThreads::PollWindow();
+    IoThreads::SetPollWindow(std::chrono::milliseconds(5));
+    asio::io_context context;
+    auto work = asio::make_work_guard(context);
+    std::atomic<std::int64_t> runnerCpuUs{0};
+    std::thread runner([&] {
+        IoThreads::Run(context);
+        timespec used{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+        runnerCpuUs = std::int64_t{used.tv_sec} * 1'000'000 + used.tv_nsec / 1000;
+    });
+    constexpr int kPosts = 10;
+    std::atomic<int> ran{0};
+    for (int i = 0; i < kPosts; ++i) {
+        asio::post(context, [&] { ++ran; });
+        // The gap is the point of the test: three windows between completions.
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    }
+    work.reset();
+    runner.join();
+    IoThreads::SetPollWindow(saved);
+    EXPECT_EQ(ran, kPosts);
+    // Polling a window after each completion would cost 50 ms of CPU.
+    EXPECT_LT(runnerCpuUs, 25'000);
+}
 
 TEST(IoThreads, TreatsANegativeWindowAsNoPolling) {
     const auto saved = IoThreads::PollWindow();
