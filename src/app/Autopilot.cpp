@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/platform/AdOverlay.h"
 #include "game/controller/Game.h"
 #include "game/rounds/CarBetRound.h"
 #include "game/rounds/MiscObjectRound.h"
@@ -78,6 +79,7 @@ void Autopilot::Update() {
     }
     WatchDailyCoins();
     if (AnswerNamePopup()) return;
+    if (WatchingAdvert()) return;
     const int state = static_cast<int>(game->GetGameState());
     if (state != lastState_) {
         lastState_ = state;
@@ -93,7 +95,19 @@ void Autopilot::WatchDailyCoins() {
     ledger_ += Game::instance->config.root->dailyCoinAmount;
 }
 
+// The advert stays up after its reward until the player closes it.
+bool Autopilot::WatchingAdvert() {
+    if (!advertPending_ && !advertOpen_) return false;
+    auto* overlay = world().FindObjectOfType<eng::AdOverlay>();
+    advertOpen_ = overlay != nullptr;
+    if (!overlay) return false;
+    if (overlay->rewardEarned()) overlay->Close();
+    return true;
+}
+
 bool Autopilot::AnswerNamePopup() {
+    // Only a first start asks, and it leaves the default name until answered.
+    if (PlayerSaveStore::Save()->username.value_or("") != "Player") return false;
     auto* popup = world().FindObjectOfType<UsernamePopup>();
     if (!popup) return false;
     if (!popup->nameField) return false;

@@ -56,6 +56,7 @@ class Autopilot : public eng::Behaviour {
     void InMisc(Game& game);
     void InRace(Game& game);
     bool AnswerNamePopup();
+    bool WatchingAdvert();
     void BuyCheapestCar();
     void WatchAdvert();
     void WatchDailyCoins();
@@ -80,6 +81,7 @@ class Autopilot : public eng::Behaviour {
     double raceStartedAt_ = -1.0;
     double dialogSeenAt_ = -1.0;
     bool advertPending_ = false;
+    bool advertOpen_ = false;
     double advertAskedAt_ = 0.0;
     int advertsWatched_ = 0;
     int carsBought_ = 0;
