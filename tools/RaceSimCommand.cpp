@@ -17,10 +17,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "MessageText.h"
 #include "ToolContext.h"
+#include "ToolFiles.h"
 #include "app/RaceSim.h"
 #include "engine/core/Resources.h"
 #include "messages/codec/MessageReader.h"
+#include "messages/config/GameConfigValidator.h"
 
 namespace runmat::tool {
 
@@ -34,7 +37,17 @@ struct Options {
     std::string config;
 };
 
-GameConfig LoadConfig(const std::string& path) {
+bool LooksLikeJson(const std::vector<std::uint8_t>& bytes) {
+    for (std::uint8_t b : bytes) {
+        if (b == ' ' || b == '\t' || b == '\n' || b == '\r') continue;
+        return b == '{';
+    }
+    return false;
+}
+
+// The built resource or, as config build takes it, the JSON tuning; either
+// must pass the checks the game makes at start-up.
+GameConfig LoadConfig(const std::string& path, ToolContext& context) {
     std::vector<std::uint8_t> bytes;
     if (path.empty()) {
         auto resource = eng::Resources().LoadBytes("config");
@@ -42,12 +55,19 @@ GameConfig LoadConfig(const std::string& path) {
             throw ToolError("no \"config\" resource in the asset folder; pass --config FILE");
         bytes = std::move(*resource);
     } else {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) throw ToolError("cannot read " + path);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        bytes = ToolFiles::ReadBytes(path);
     }
     GameConfig config;
-    MessageReader::MergeFrom(config, std::span<const std::uint8_t>(bytes));
+    const std::string source = path.empty() ? "the \"config\" resource" : path;
+    if (LooksLikeJson(bytes)) {
+        const auto& entry = MessageText::Find(context.registry, GameConfig::kTypeName);
+        const std::string text(bytes.begin(), bytes.end());
+        config.MergeFrom(MessageText::FromJsonText(entry, text, source).get());
+    } else {
+        MessageReader::MergeFrom(config, std::span<const std::uint8_t>(bytes));
+    }
+    const std::vector<std::string> problems = GameConfigValidator::Problems(config);
+    if (!problems.empty()) throw ToolError(source + ": " + GameConfigValidator::Describe(problems));
     return config;
 }
 
@@ -61,7 +81,7 @@ std::string Falls(const RaceResult& r) {
 void Run(const Options& o, ToolContext& context) {
     if (o.races < 1) throw ToolError("--races must be at least 1");
     if (o.cars != 0 && o.cars < 2) throw ToolError("--cars must be at least 2");
-    const GameConfig config = LoadConfig(o.config);
+    const GameConfig config = LoadConfig(o.config, context);
     const RaceMode mode = o.mode == "bet"    ? RaceMode::Bet
                           : o.mode == "misc" ? RaceMode::Misc
                                              : RaceMode::Team;
@@ -115,7 +135,7 @@ void RaceSimCommand::Add(CLI::App& app, ToolContext& context) {
     cmd->add_option("--mode", options->mode, "team, bet or misc races (default team)")
         ->check(CLI::IsMember({"team", "bet", "misc"}));
     cmd->add_option("--config", options->config,
-                    "config resource file (default: the asset folder's)");
+                    "config resource file or JSON tuning (default: the asset folder's resource)");
     cmd->callback([options, &context] { Run(*options, context); });
 }
 

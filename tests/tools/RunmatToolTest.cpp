@@ -214,6 +214,8 @@ TEST_F(RunmatTool, ReadsOnlyRegularFilesOfBoundedSize) {
         {{"config", "build", "/dev/zero", "-o", File("out").string()}, "/dev/zero: is a device"},
         {{"decode", "PlayerSave", File("big").string()}, "big: larger than 64 MiB"},
         {{"save", "dump", dir_.string()}, "is a folder, not a file"},
+        {{"race-sim", "--races", "1", "--seed", "1", "--config", File("fifo").string()},
+         "fifo: is a FIFO, not a regular file"},
     };
     for (const auto& c : cases) {
         const ToolRun run = Tool(c.args);
@@ -255,6 +257,28 @@ TEST_F(RunmatTool, BuildReplacesOnlyARegularFileOrNothing) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"config.json", "fifo", "fresh", "link", "stderr",
                                                "stdout", "target"}));
+}
+
+// race-sim takes the tuning as JSON as well as the built resource, checks it
+// as the game does, and names the grid's limit.
+TEST_F(RunmatTool, RaceSimTakesJsonTuningAndRefusesWhatTheGameWouldRefuse) {
+    const ToolRun json =
+        Tool({"race-sim", "--races", "1", "--seed", "3", "--config", RUNMAT_CONFIG_SOURCE});
+    EXPECT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_NE(json.out.find("\"races\":1,"), std::string::npos) << json.out;
+    std::string bad = Slurp(RUNMAT_CONFIG_SOURCE);
+    const std::string key = "\"timeBetweenHitSounds\": ";
+    const auto at = bad.find(key);
+    ASSERT_NE(at, std::string::npos);
+    const auto value = at + key.size();
+    bad.replace(value, bad.find_first_of(",\n}", value) - value, "-1");
+    Write("bad.json", bad);
+    const ToolRun refused =
+        Tool({"race-sim", "--races", "1", "--seed", "3", "--config", File("bad.json").string()});
+    EXPECT_EQ(refused.exitCode, 1);
+    const ToolRun tooMany = Tool({"race-sim", "--races", "1", "--seed", "3", "--cars", "40"});
+    EXPECT_EQ(tooMany.exitCode, 1);
+    EXPECT_NE(tooMany.err.find("--cars must be at most 12"), std::string::npos) << tooMany.err;
 }
 
 TEST_F(RunmatTool, DumpsASave) {
