@@ -6,6 +6,8 @@
 #include "content/MiscTemplates.h"
 #include "content/RaceScene.h"
 #include "content/ScreenTemplates.h"
+#include "content/SettingsTemplates.h"
+#include "content/ShopTemplates.h"
 #include "content/SoundSet.h"
 #include "content/SpriteSet.h"
 #include "content/ToolkitTemplates.h"
@@ -23,6 +25,8 @@ void RegisterAll(eng::World& world) {
     RegisterMeshTemplates(world);
     RegisterRaceScene(world);
     RegisterScreenTemplates(world);
+    RegisterSettingsTemplates(world);
+    RegisterShopTemplates(world);
     RegisterGameScene(world);
 }
 

@@ -4,12 +4,9 @@
 #include "content/UiBuild.h"
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "screens/race/CountdownDialog.h"
 #include "screens/race/RaceEndDialog.h"
-#include "screens/settings/LoadingDialog.h"
-#include "screens/settings/UsernamePopup.h"
 #include "uikit/buttons/CustomButton.h"
 
 namespace runmat::content {
@@ -43,40 +40,11 @@ eng::SceneObject* BuildRaceEnd(eng::World& w, eng::Transform* parent) {
     return root;
 }
 
-eng::SceneObject* BuildLoading(eng::World& w, eng::Transform* parent) {
-    eng::SceneObject* root = UI::Stretched(w, "LoadingDialog", parent);
-    UI::AddImage(w, root, nullptr, pal::Darkener);
-    root->AddComponent<LoadingDialog>();
-    UI::Label(w, "Text", &root->transform(), {0.1f, 0.45f}, {0.9f, 0.55f}, 72, pal::White, true)
-        ->SetText("Loading video...");
-    return root;
-}
-
-eng::SceneObject* BuildUsernamePopup(eng::World& w, eng::Transform* parent) {
-    eng::SceneObject* root = UI::Stretched(w, "UsernamePopup", parent);
-    auto* popup = root->AddComponent<UsernamePopup>();
-    eng::SceneObject* field =
-        UI::Node(w, "NameField", &root->transform(), {0.05f, 0.56f}, {0.95f, 0.86f});
-    UI::AddImage(w, field, "Sprites/PanelDark", pal::White);
-    popup->nameField = field->AddComponent<eng::InputField>();
-    eng::Text* text = UI::Label(w, "Text", &field->transform(), {0.05f, 0.0f}, {0.95f, 1.0f}, 60,
-                                pal::White, true);
-    popup->nameField->textComponent = text;
-    popup->messageText = UI::Label(w, "Message", &root->transform(), {0.05f, 0.38f}, {0.95f, 0.54f},
-                                   40, pal::Danger, false);
-    popup->okButton = UI::MakeButton(w, "ConfirmNameButton", &root->transform(), {0.2f, 0.04f},
-                                     {0.8f, 0.34f}, "Sprites/ButtonPrimary", "OK");
-    popup->okButton->onClick.AddListener([popup] { popup->Confirm(); });
-    return root;
-}
-
 }  // namespace
 
 void RegisterScreenTemplates(eng::World& world) {
     world.resources().RegisterTemplate(CountdownDialog::Path, BuildCountdown);
     world.resources().RegisterTemplate(RaceEndDialog::Path, BuildRaceEnd);
-    world.resources().RegisterTemplate(LoadingDialog::Path, BuildLoading);
-    world.resources().RegisterTemplate(UsernamePopup::Path, BuildUsernamePopup);
 }
 
 }  // namespace runmat::content

@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "uikit/buttons/CustomButton.h"
 
 namespace runmat {
 
@@ -12,9 +13,21 @@ void UsernamePopup::Init() {
     confirmed_ = false;
     if (nameField) {
         nameField->SetCharacterLimit(maxNameLength);
-        nameField->SetText(fmt::format("player-{}", eng::Random::Range(1000, 10000)));
+        nameField->SetText(fmt::format("player-{}", eng::Random::Range(1000, 9999)));
     }
     if (messageText) messageText->SetText("");
+    if (okButton) okButton->SetInteractable(nameField != nullptr);
+}
+
+void UsernamePopup::Start() {
+    if (nameField)
+        nameField->onValueChanged.AddListener(this,
+                                              [this](const std::string& name) { OnEdited(name); });
+}
+
+void UsernamePopup::OnEdited(const std::string& name) {
+    if (messageText) messageText->SetText("");
+    if (okButton) okButton->SetInteractable(!name.empty());
 }
 
 std::string UsernamePopup::Problem(const std::string& name) {
