@@ -7,6 +7,7 @@
 #include "content/Palette.h"
 #include "content/RaceScene.h"
 #include "content/ScreenTemplates.h"
+#include "content/SettingsTemplates.h"
 #include "content/UiBuild.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
@@ -92,6 +93,7 @@ MenuPanel* BuildMenu(eng::World& w, eng::Transform* parent) {
     panel->tournamentButton =
         Button(w, "TournamentButton", &card->transform(), {0.08f, 0.05f}, {0.92f, 0.26f},
                "Sprites/ButtonSecondary", "Tournament", [panel] { panel->StartTournamentRace(); });
+    BuildMenuSideBar(w, &root->transform());
     return panel;
 }
 
