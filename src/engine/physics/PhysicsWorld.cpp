@@ -44,7 +44,14 @@ void EraseValue(std::vector<T*>& list, T* value) {
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     masks_.fill(kAllLayers);
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4096 manifolds and 4096 pair algorithms and
+    // are cleared when the world starts (megabytes, a noticeable part of the
+    // game's start-up); a scene of ours has a few hundred pairs at most, and
+    // a full pool falls back to the heap.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 512;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     ghostCallback_ = std::make_unique<btGhostPairCallback>();
