@@ -34,13 +34,19 @@ function(runmat_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
-# runmat_library(name SOURCES ... LIBS ...): one library target per src/ area.
+# runmat_library(name [UNITY] SOURCES ... LIBS ...): one library target per src/ area.
+# UNITY compiles the sources in batches, one compiler run per batch, so the headers they
+# share are parsed once per batch: the build is bound by parsing headers at -O0. A library
+# built so keeps its file-local names distinct across its files.
 function(runmat_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   runmat_warnings(${name})
+  if(ARG_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
 endfunction()
 
 # runmat_test(name SOURCES ... LIBS ... [LABELS ...] [ENVIRONMENT ...]):
