@@ -88,6 +88,9 @@ void AudioSource::SetTime(float seconds) {
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale) {
     if (!isActiveAndEnabled() || !clip || clip->samples() == 0) return;
     AudioSystem::Get(world()).AddSource(this);
+    // Room for a few overlapping sounds at the first one, so that a source
+    // playing one-shots all through a race grows its list once, early.
+    if (oneShots_.capacity() == 0) oneShots_.reserve(8);
     AudioBackend::Voice v = backend().CreateVoice();
     oneShots_.push_back({clip, std::max(volumeScale, 0.0f), 0.0f, v});
     SyncVoice(v, oneShots_.back().scale);
