@@ -1,4 +1,5 @@
-// One fixed step of the 12-car race, our physics layer against a bare Bullet world running the
+// One fixed step of the configured team race (the shipped configuration's line-up, through
+// the game's set-up and race states), our physics layer against a bare Bullet world running the
 // same scene, stepped side by side in every iteration (one step of each):
 // - ours: the race world's frame with one fixed step (every behaviour's FixedUpdate, then
 //   PhysicsWorld::FixedStep: sync, wheel rays and tyre forces, the Bullet step, pose
@@ -24,16 +25,19 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <span>
+#include <stdexcept>
 #include <vector>
 
 #include "app/RaceSim.h"
-#include "content/CarTemplates.h"
+#include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "messages/codec/MessageReader.h"
 #include "race/belt/Runmat.h"
 #include "race/belt/TriggerEvents.h"
 #include "race/belt/TriggerPush.h"
@@ -44,7 +48,7 @@ namespace {
 using namespace runmat;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kCars = 12;
+constexpr int kCars = 0;  // the configured line-up
 constexpr float kStep = 0.02f;
 constexpr int kStepsPerRace = 400;
 constexpr int kStepsPerRun = 2000;
@@ -87,39 +91,13 @@ struct BulletStepTimer {
     static double Take() { return std::exchange(seconds, 0.0); }
 };
 
-Range R(float a, float b) {
-    Range r;
-    r.min = a;
-    r.max = b;
-    return r;
-}
-
-// The shipped car tuning (assets/config.json), without reading the file.
+// The shipped configuration: the "config" resource of the asset folder.
 const GameConfig& BenchConfig() {
     static const GameConfig config = [] {
+        auto bytes = eng::Resources().LoadBytes("config");
+        if (!bytes) throw std::runtime_error("no \"config\" resource in the asset folder");
         GameConfig c;
-        CarConfig car;
-        car.timeBetweenSpeedIncreases = R(2, 7);
-        car.timeToIncreaseSpeed = R(1, 2);
-        car.speedIncreaseRange = R(0.02f, 0.25f);
-        car.tempSpeedboostForce = 1.5f;
-        car.tempSpeedboostDuration = 1.5f;
-        car.randomCarStartYRotation = R(-12, 12);
-        car.randomSteer = R(0.6f, 0.15f);
-        car.startSpeed = R(50, 130);
-        car.speedIncreaseDelay = 3;
-        RootConfig root;
-        root.carConfig = car;
-        c.root = root;
-        for (const std::string& name : content::CarTemplateNames()) {
-            ConfigCarPreset p;
-            p.id = name;
-            p.templatePath = name;
-            p.grip = 1.2f;
-            p.control = 0.5f;
-            p.stability = 0.5f;
-            c.carPresets.Set(name, p);
-        }
+        MessageReader::MergeFrom(c, std::span<const std::uint8_t>(*bytes));
         return c;
     }();
     return config;
@@ -588,6 +566,7 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["layer_vs_bare"] = layerUs / bareUs;
     state.counters["ours_grounded"] = oursGrounded / wheelSteps;
     state.counters["bare_grounded"] = bareGrounded / bareWheelSteps;
+    state.counters["wheels"] = wheelSteps / static_cast<double>(layer.size());
     state.counters["ours_manifolds"] = oursManifolds / static_cast<double>(layer.size());
     state.counters["bare_manifolds"] = bareManifolds / static_cast<double>(layer.size());
 }
