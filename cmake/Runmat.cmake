@@ -67,11 +67,15 @@ function(runmat_test name)
   # carry a list-valued ENVIRONMENT property intact.
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
     ${CMAKE_COMMAND} -E env RUNMAT_ASSET_DIR=${RUNMAT_ASSET_DIR} ${ARG_ENVIRONMENT})
+  # Test discovery passes PROPERTIES on as one flat key/value list, so a
+  # second label would be read as a property name: the labels travel as one,
+  # joined by commas, which ctest -L and -LE still match by regular expression.
+  string(JOIN "," labels ${ARG_LABELS})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT})
+    PROPERTIES LABELS "${labels}" TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
 # runmat_bench(name SOURCES ... LIBS ...): a Google Benchmark program.
