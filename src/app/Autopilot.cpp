@@ -10,10 +10,6 @@
 #include "engine/core/World.h"
 #include "engine/platform/AdOverlay.h"
 #include "game/controller/Game.h"
-#include "game/rounds/CarBetRound.h"
-#include "game/rounds/MiscObjectRound.h"
-#include "game/setup/PreCarBetRace.h"
-#include "game/setup/PreRaceState.h"
 #include "game/states/RaceStateBase.h"
 #include "game/ui/GameUI.h"
 #include "messages/save/PlayerSave.h"
@@ -21,11 +17,14 @@
 #include "player/PlayerSaveStore.h"
 #include "player/PlayerService.h"
 #include "player/TournamentService.h"
-#include "race/objects/Car.h"
 #include "screens/mainui/MenuPanel.h"
+#include "screens/prerace/BetPanel.h"
+#include "screens/prerace/DisplayElement.h"
+#include "screens/prerace/MiscPanel.h"
 #include "screens/race/RaceEndDialog.h"
 #include "screens/race/RacePanel.h"
 #include "screens/settings/UsernamePopup.h"
+#include "uikit/buttons/CustomButton.h"
 
 namespace runmat {
 
@@ -37,11 +36,10 @@ constexpr double kReadResultSeconds = 1.0;
 constexpr int kBetPicks = 3;
 // Longer than a load and a whole advert.
 constexpr double kAdvertPatienceSeconds = 40.0;
-
-void BackToMenu(Game& game) {
-    game.CancelRound();
-    game.SetGameState(GameState::Menu);
-}
+// How long a button may stay unpressable (a pop-in, a fade) before the run fails.
+constexpr double kBlockedSeconds = 5.0;
+constexpr int kNoteEveryFrames = 15;
+constexpr double kGiveUpAfterSeconds = 3.0;
 
 std::string ModeOf(const Game& game) {
     switch (game.GetGameState()) {
@@ -55,6 +53,10 @@ std::string ModeOf(const Game& game) {
 }
 
 }  // namespace
+
+bool Autopilot::done() const {
+    return finished_ >= racesToPlay && !RaceEndDialog::closing();
+}
 
 double Autopilot::Now() const {
     return world().time().time;
@@ -70,6 +72,8 @@ Autopilot::Want Autopilot::Desired() const {
 void Autopilot::Update() {
     Game* game = Game::instance;
     if (!game || !game->started() || done()) return;
+    if (!ui_) ui_ = std::make_unique<UiDriver>(world());
+    if (world().time().frameCount % kNoteEveryFrames == 0) ui_->NoteVisibleButtons();
     const PlayerSave* save = PlayerSaveStore::Save();
     if (!save) return;
     if (!ledgerStarted_) {
@@ -84,6 +88,7 @@ void Autopilot::Update() {
     if (state != lastState_) {
         lastState_ = state;
         stateSince_ = Now();
+        pickedThisRound_ = 0;
     }
     Act(*game);
 }
@@ -93,6 +98,31 @@ void Autopilot::WatchDailyCoins() {
     if (save.lastDailyCoinsTime == lastDailyCoinsTime_) return;
     lastDailyCoinsTime_ = save.lastDailyCoinsTime;
     ledger_ += Game::instance->config.root->dailyCoinAmount;
+}
+
+bool Autopilot::Pressed(const std::string& error) {
+    if (error.empty()) {
+        blockedOn_.clear();
+        return true;
+    }
+    // Real seconds: game time stands still while the game is paused.
+    const double now = world().time().realtimeSinceStartup;
+    if (error != blockedOn_) {
+        blockedOn_ = error;
+        blockedSince_ = now;
+    } else if (now - blockedSince_ > kBlockedSeconds && failure_.empty()) {
+        failure_ = error;
+        eng::Log::Error("autopilot: " + error);
+    }
+    return false;
+}
+
+bool Autopilot::Press(std::string_view name) {
+    return Pressed(ui_->Click(name));
+}
+
+bool Autopilot::Press(CustomButton& button) {
+    return Pressed(ui_->Click(button));
 }
 
 // The advert stays up after its reward until the player closes it.
@@ -109,13 +139,35 @@ bool Autopilot::AnswerNamePopup() {
     // Only a first start asks, and it leaves the default name until answered.
     if (PlayerSaveStore::Save()->username.value_or("") != "Player") return false;
     auto* popup = world().FindObjectOfType<UsernamePopup>();
-    if (!popup) return false;
-    if (!popup->nameField) return false;
-    popup->Confirm();
+    if (!popup || !popup->okButton) return false;
+    Press(*popup->okButton);
     return true;
 }
 
+bool Autopilot::AbandonOnce(const std::string& screen) {
+    if (abandoned_.count(screen) || finished_ < 1) return false;
+    if (Press("MenuButton")) abandoned_.insert(screen);
+    return true;
+}
+
+// The window loses focus once, early in the second race; the pause sheet
+// must stop the race until it is tapped.
+void Autopilot::PauseOnce() {
+    if (pausedOnce_ || finished_ < 1 || raceStartedAt_ < 0.0) return;
+    pausedOnce_ = true;
+    world().NotifyApplicationPause(true);
+    world().NotifyApplicationPause(false);
+}
+
 void Autopilot::Act(Game& game) {
+    if (ui_->CanClick("PauseOverlay") || blockedOn_.find("PauseOverlay") != std::string::npos) {
+        Press("PauseOverlay");
+        return;
+    }
+    if (ui_->Find("PlayButton")) {
+        if (Waited(kThinkSeconds)) Press("PlayButton");
+        return;
+    }
     switch (game.GetGameState()) {
         case GameState::Menu:
             InMenu(game);
@@ -136,6 +188,7 @@ void Autopilot::Act(Game& game) {
 }
 
 void Autopilot::InMenu(Game& game) {
+    (void)game;
     // A request whose load failed shows nothing and calls nothing back: the
     // player gives up waiting and plays on.
     if (advertPending_ && Now() - advertAskedAt_ > kAdvertPatienceSeconds) advertPending_ = false;
@@ -151,16 +204,18 @@ void Autopilot::InMenu(Game& game) {
             return;
         }
     }
-    auto* menu = dynamic_cast<MenuPanel*>(game.mainUI->GetGameStateBehaviour(GameState::Menu));
     switch (Desired()) {
         case Want::Tournament:
-            if (menu && menu->StartTournamentRace()) return;
+            if (ui_->CanClick("TournamentButton")) {
+                Press("TournamentButton");
+                return;
+            }
             [[fallthrough]];
         case Want::Team:
-            game.SetGameState(GameState::PreRace);
+            Press("TeamRaceButton");
             return;
         case Want::Bet:
-            game.SetGameState(GameState::PreCarBetRace);
+            Press("BetRaceButton");
             return;
     }
 }
@@ -171,50 +226,76 @@ void Autopilot::InPreRace(Game& game) {
     const bool tournament = game.nextTournamentRace.has_value();
     if ((want == Want::Tournament && !tournament) || (want == Want::Bet && !tournament) ||
         errandDue()) {
-        BackToMenu(game);
+        Press("MenuButton");
         return;
     }
-    game.GetGameStateBehaviour<PreRaceState>()->StartRace();
+    if (AbandonOnce("PreRacePanel")) return;
+    Press("StartRaceButton");
+}
+
+// Picks `count` random cards of a set-up screen, one press per frame, then "Go".
+template <class Panel>
+static void PickCards(Autopilot& pilot, Panel& panel, int count, int& picked,
+                      const std::function<bool(CustomButton&)>& press,
+                      const std::function<bool(std::string_view)>& pressName) {
+    if (static_cast<int>(panel.selectedElements.size()) >= count ||
+        picked >= static_cast<int>(panel.displays.size())) {
+        pressName("GoButton");
+        return;
+    }
+    std::vector<DisplayElement*> open;
+    for (DisplayElement* card : panel.displays)
+        if (!card->selected()) open.push_back(card);
+    if (open.empty()) return;
+    DisplayElement* pick =
+        open[static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(open.size())))];
+    if (pick->button && press(*pick->button)) ++picked;
+    (void)pilot;
 }
 
 void Autopilot::InBet(Game& game) {
     if (!Waited(kSettleSeconds)) return;
     if (Desired() != Want::Bet || errandDue()) {
-        BackToMenu(game);
+        Press("MenuButton");
         return;
     }
-    auto& round = static_cast<CarBetRound&>(*game.currentRound);
-    std::vector<Car*> cars = round.currentCars;
-    round.userCars.clear();
-    while (static_cast<int>(round.userCars.size()) < kBetPicks && !cars.empty()) {
-        const int pick = eng::Random::Range(0, static_cast<int>(cars.size()));
-        round.userCars.push_back(cars[static_cast<std::size_t>(pick)]);
-        cars.erase(cars.begin() + pick);
-    }
-    round.RegisterObjectsWithCamera();
-    game.GetGameStateBehaviour<PreCarBetRace>()->StartRace();
+    if (AbandonOnce("BetPanel")) return;
+    auto* panel =
+        dynamic_cast<BetPanel*>(game.mainUI->GetGameStateBehaviour(GameState::PreCarBetRace));
+    if (!panel) return;
+    PickCards(
+        *this, *panel, kBetPicks, pickedThisRound_, [this](CustomButton& b) { return Press(b); },
+        [this](std::string_view n) { return Press(n); });
 }
 
 void Autopilot::InMisc(Game& game) {
     if (!Waited(kSettleSeconds)) return;
-    auto& round = static_cast<MiscObjectRound&>(*game.currentRound);
-    if (round.currentObjects.empty()) return;
-    const int pick = eng::Random::Range(0, static_cast<int>(round.currentObjects.size()));
-    round.userObject = round.currentObjects[static_cast<std::size_t>(pick)];
-    round.RegisterObjectsWithCamera();
-    game.SetGameState(GameState::MiscRace);
+    auto* panel =
+        dynamic_cast<MiscPanel*>(game.mainUI->GetGameStateBehaviour(GameState::MiscPreRace));
+    if (!panel) return;
+    PickCards(
+        *this, *panel, 1, pickedThisRound_, [this](CustomButton& b) { return Press(b); },
+        [this](std::string_view n) { return Press(n); });
 }
 
 void Autopilot::InRace(Game& game) {
     auto* state = dynamic_cast<RaceStateBase*>(game.GetStateComponent(game.GetGameState()));
     if (!state) return;
     if (state->racing() && raceStartedAt_ < 0.0) raceStartedAt_ = Now();
+    PauseOnce();
+    // A team race is given up once, a few seconds in.
+    if (game.GetGameState() == GameState::Race && raceStartedAt_ >= 0.0 &&
+        Now() - raceStartedAt_ > kGiveUpAfterSeconds && !state->raceEnded &&
+        !game.nextTournamentRace && AbandonOnce("RacePanel")) {
+        if (abandoned_.count("RacePanel")) raceStartedAt_ = -1.0;
+        return;
+    }
     auto* dialog = game.GetDialog<RaceEndDialog>(RaceEndDialog::Id);
-    if (!dialog) return;
+    if (!dialog || RaceEndDialog::closing()) return;
     if (dialogSeenAt_ < 0.0) dialogSeenAt_ = Now();
     if (Now() - dialogSeenAt_ < kReadResultSeconds) return;
+    if (!dialog->closeButton || !Press(*dialog->closeButton)) return;
     FinishRace(game, *state);
-    dialog->Close();
 }
 
 void Autopilot::FinishRace(Game& game, RaceStateBase& state) {
@@ -276,6 +357,10 @@ void Autopilot::WatchAdvert() {
             advertPending_ = false;
         },
         [this] { advertPending_ = false; });
+}
+
+std::set<std::string> Autopilot::NeverClicked() const {
+    return ui_ ? ui_->NeverClicked() : std::set<std::string>{};
 }
 
 std::string Autopilot::Summary() const {

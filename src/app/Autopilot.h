@@ -1,23 +1,33 @@
 #pragma once
-// Plays the headless game as a player would, at the level of the game's
-// states: answers the name popup, starts team races, bet races (betting on
-// three cars) and tournament races from the menu, picks an object in bonus
-// races, closes the race-end dialog, buys the cheapest affordable car and
-// watches an advert for coins every few races. It keeps its own ledger of
-// the coins it expects and prints one line per race and a JSON summary.
+// Plays the headless game as a player would, through the screens: every
+// action is a click on a named, visible, enabled and uncovered button (a
+// button that stays unpressable fails the run). It answers the name popup,
+// taps the title card, starts team races, bet races (betting on three
+// cards) and tournament races from the menu, picks a card in bonus races,
+// closes the race-end dialog, gives up a round once from each screen that
+// can, and taps the pause sheet once. It still buys the cheapest affordable
+// car and watches an advert for coins every few races through the services.
+// It keeps its own ledger of the coins it expects, prints one line per race,
+// the buttons it never pressed and a JSON summary.
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <ostream>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include <memory>
+
+#include "app/UiDriver.h"
 #include "engine/core/Behaviour.h"
 
 namespace runmat {
 
 class Game;
+class CustomButton;
 class RaceStateBase;
 
 class Autopilot : public eng::Behaviour {
@@ -36,13 +46,18 @@ class Autopilot : public eng::Behaviour {
     // Errors logged so far (the summary reports them).
     std::function<int()> errorCount;
 
-    bool done() const { return finished_ >= racesToPlay; }
+    // Every race played and the last one's round ended (its dialog closed).
+    bool done() const;
     int finished() const { return finished_; }
     int won() const { return won_; }
     std::int64_t ledger() const { return ledger_; }
     const std::map<std::string, ModeTally>& byMode() const { return byMode_; }
     // The JSON summary line (without a newline).
     std::string Summary() const;
+    // The buttons seen on screen that the run never pressed.
+    std::set<std::string> NeverClicked() const;
+    // Set when a button it had to press stayed unpressable.
+    const std::string& failure() const { return failure_; }
 
     void Update() override;
 
@@ -61,6 +76,14 @@ class Autopilot : public eng::Behaviour {
     void WatchAdvert();
     void WatchDailyCoins();
     void FinishRace(Game& game, RaceStateBase& state);
+    // Presses the button; while it cannot be pressed, tries again on later
+    // frames and fails the run after a few seconds. True once pressed.
+    bool Press(std::string_view name);
+    bool Press(CustomButton& button);
+    bool Pressed(const std::string& error);
+    // Gives up the round from the screen showing now, once per screen.
+    bool AbandonOnce(const std::string& screen);
+    void PauseOnce();
     double Now() const;
     bool Waited(double seconds) const { return Now() - stateSince_ >= seconds; }
     // An advert is to be watched before the next race (from the menu).
@@ -87,6 +110,13 @@ class Autopilot : public eng::Behaviour {
     int carsBought_ = 0;
     int lastShopRace_ = 0;
     int lastAdvertRace_ = 0;
+    std::unique_ptr<UiDriver> ui_;
+    std::set<std::string> abandoned_;
+    std::string blockedOn_;
+    double blockedSince_ = 0.0;
+    std::string failure_;
+    bool pausedOnce_ = false;
+    int pickedThisRound_ = 0;
 };
 
 }  // namespace runmat

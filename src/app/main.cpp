@@ -93,6 +93,10 @@ int Run(const runmat::RunOptions& options) {
     if (!app.quitRequested()) world.NotifyApplicationQuit();
     eng::Log::Info("ran " + std::to_string(world.time().frameCount) + " frames");
     if (!pilot) return 0;
+    std::string never;
+    for (const std::string& key : pilot->NeverClicked())
+        never += (never.empty() ? "" : ", ") + key;
+    std::cout << "buttons never clicked: " << (never.empty() ? "none" : never) << "\n";
     std::cout << pilot->Summary() << std::endl;
     if (!pilot->done()) {
         eng::Log::Error(

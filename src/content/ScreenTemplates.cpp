@@ -1,13 +1,19 @@
 #include "content/ScreenTemplates.h"
 
+#include "content/CardTemplates.h"
 #include "content/Palette.h"
 #include "content/UiBuild.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "screens/race/CountdownDialog.h"
 #include "screens/race/RaceEndDialog.h"
 #include "uikit/buttons/CustomButton.h"
+#include "uikit/buttons/GraphicChanger.h"
 
 namespace runmat::content {
 
@@ -19,8 +25,19 @@ using UI = UiBuild;
 eng::SceneObject* BuildCountdown(eng::World& w, eng::Transform* parent) {
     eng::SceneObject* root = UI::Stretched(w, "CountdownDialog", parent);
     auto* dialog = root->AddComponent<CountdownDialog>();
-    dialog->numberText = UI::Label(w, "Number", &root->transform(), {0.2f, 0.45f}, {0.8f, 0.65f},
-                                   200, pal::Gold, true);
+    eng::SceneObject* number =
+        UI::Node(w, "Number", &root->transform(), {0.2f, 0.48f}, {0.8f, 0.68f});
+    dialog->numberGroup = number->AddComponent<eng::CanvasGroup>();
+    dialog->numberGroup->blocksRaycasts = false;
+    // A dark copy under the number reads as an outline over any background.
+    dialog->numberShadow = UI::Label(w, "Shadow", &number->transform(), {0, 0}, {1, 1}, 240,
+                                     pal::Hex(0x1B1530, 0.7f), true);
+    dialog->numberShadow->transform().SetLocalPosition({8, -10, 0});
+    dialog->numberText =
+        UI::Label(w, "Text", &number->transform(), {0, 0}, {1, 1}, 240, pal::Gold, true);
+    dialog->countdownSource = root->AddComponent<eng::AudioSource>();
+    dialog->countdownSource->playOnAwake = false;
+    dialog->countdownSource->SetClip(w.resources().Load<eng::AudioClip>("Audio/Countdown"));
     return root;
 }
 
@@ -28,21 +45,44 @@ eng::SceneObject* BuildRaceEnd(eng::World& w, eng::Transform* parent) {
     eng::SceneObject* root = UI::Stretched(w, "RaceEndDialog", parent);
     UI::AddImage(w, root, nullptr, pal::Darkener);
     auto* dialog = root->AddComponent<RaceEndDialog>();
-    eng::SceneObject* card = UI::Node(w, "Card", &root->transform(), {0.08f, 0.3f}, {0.92f, 0.66f});
-    UI::AddImage(w, card, "Sprites/Panel", pal::White);
-    dialog->titleText = UI::Label(w, "Title", &card->transform(), {0.05f, 0.66f}, {0.95f, 0.94f},
-                                  110, pal::Ink, true);
-    dialog->coinsText = UI::Label(w, "Coins", &card->transform(), {0.05f, 0.42f}, {0.95f, 0.64f},
-                                  80, pal::GoldDark, true);
-    dialog->continueButton = UI::MakeButton(w, "ContinueButton", &card->transform(), {0.15f, 0.07f},
-                                            {0.85f, 0.35f}, "Sprites/ButtonPrimary", "Continue");
-    dialog->continueButton->onClick.AddListener([dialog] { dialog->Close(); });
+    eng::SceneObject* safe = UI::SafeArea(w, "Safe", &root->transform());
+    eng::SceneObject* card =
+        UI::ShadowedPanel(w, "Card", &safe->transform(), {0.08f, 0.3f}, {0.92f, 0.7f});
+    // Win and lose layouts: the graphic changer shows one of them.
+    eng::SceneObject* winArt = UI::Stretched(w, "Win", &card->transform());
+    UI::Icon(w, "Trophy", &winArt->transform(), {0.36f, 0.62f}, {0.64f, 0.93f}, "Sprites/Star");
+    UI::Title(w, "Title", &winArt->transform(), {0.05f, 0.5f}, {0.95f, 0.64f}, "You win!")
+        ->SetFontSize(UI::kBig);
+    eng::SceneObject* loseArt = UI::Stretched(w, "Lose", &card->transform());
+    UI::Icon(w, "Cross", &loseArt->transform(), {0.4f, 0.66f}, {0.6f, 0.9f}, "Sprites/ButtonRound");
+    UI::Icon(w, "X", &loseArt->transform(), {0.43f, 0.7f}, {0.57f, 0.86f}, "Sprites/Cross");
+    UI::Title(w, "Title", &loseArt->transform(), {0.05f, 0.5f}, {0.95f, 0.64f}, "You lose")
+        ->SetFontSize(UI::kBig);
+    auto coins = [&w](eng::SceneObject* art) {
+        eng::SceneObject* row =
+            UI::Node(w, "Coins", &art->transform(), {0.2f, 0.34f}, {0.8f, 0.48f});
+        UI::Icon(w, "Coin", &row->transform(), {0, 0.05f}, {0.25f, 0.95f}, "Sprites/Coin");
+        return UI::Label(w, "Amount", &row->transform(), {0.28f, 0}, {1, 1}, UI::kBig,
+                         pal::GoldDark, true);
+    };
+    dialog->winningsText = coins(winArt);
+    dialog->loseMoneyText = coins(loseArt);
+    auto* changer = root->AddComponent<GraphicChanger>();
+    changer->objectsOnWhenActive.push_back(winArt);
+    changer->objectsOffWhenActive.push_back(loseArt);
+    dialog->graphicChanger = changer;
+    dialog->closeButton = UI::MakeButton(w, "OkButton", &card->transform(), {0.2f, 0.07f},
+                                         {0.8f, 0.27f}, "Sprites/ButtonPrimary", "OK");
+    dialog->winClip = w.resources().Load<eng::AudioClip>("Audio/Win");
+    dialog->loseClip = w.resources().Load<eng::AudioClip>("Audio/Lose");
+    dialog->trophyClip = w.resources().Load<eng::AudioClip>("Audio/Trophy");
     return root;
 }
 
 }  // namespace
 
 void RegisterScreenTemplates(eng::World& world) {
+    RegisterCardTemplates(world);
     world.resources().RegisterTemplate(CountdownDialog::Path, BuildCountdown);
     world.resources().RegisterTemplate(RaceEndDialog::Path, BuildRaceEnd);
 }

@@ -194,6 +194,48 @@ const std::map<std::string, std::function<std::shared_ptr<eng::AudioClip>()>>& F
                  return (0.4f * squeal + 0.2f * hiss) * fade;
              });
          }},
+        {"Countdown",
+         [] {
+             // The whole countdown in one clip: a beep on each of 3, 2, 1 and
+             // a higher, longer one on "GO!".
+             return Synth("Countdown", 3.6f, [](float t) {
+                 const float beat = t - std::floor(t);
+                 if (t < 3.0f)
+                     return std::sin(kTau * 880.0f * beat) * Envelope(beat, 0.004f, 0.08f) * 0.45f;
+                 const float u = t - 3.0f;
+                 return (std::sin(kTau * 1320.0f * u) + 0.4f * std::sin(kTau * 2640.0f * u)) *
+                        Envelope(u, 0.004f, 0.2f) * 0.35f;
+             });
+         }},
+        {"Win",
+         [] {
+             // A bright rising arpeggio (C, E, G, C).
+             return Synth("Win", 0.9f, [](float t) {
+                 static constexpr float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
+                 const int i = std::min(3, static_cast<int>(t / 0.14f));
+                 const float u = t - i * 0.14f;
+                 return (std::sin(kTau * notes[i] * u) + 0.3f * std::sin(kTau * 2 * notes[i] * u)) *
+                        Envelope(u, 0.004f, i == 3 ? 0.3f : 0.1f) * 0.35f;
+             });
+         }},
+        {"Lose",
+         [] {
+             // Two soft falling notes.
+             return Synth("Lose", 0.8f, [](float t) {
+                 const float f = t < 0.3f ? 392.0f : 311.13f;
+                 const float u = t < 0.3f ? t : t - 0.3f;
+                 return std::sin(kTau * f * u) * Envelope(u, 0.01f, 0.22f) * 0.35f;
+             });
+         }},
+        {"Trophy",
+         [] {
+             // A sparkle: high partials ringing out.
+             return Synth("Trophy", 0.7f, [](float t) {
+                 return (std::sin(kTau * 2093.0f * t) + 0.5f * std::sin(kTau * 3136.0f * t) +
+                         0.25f * std::sin(kTau * 4186.0f * t)) *
+                        Envelope(t, 0.002f, 0.25f) * 0.25f;
+             });
+         }},
         {"CountdownGo",
          [] {
              return Synth("CountdownGo", 0.5f, [](float t) {

@@ -161,6 +161,46 @@ const std::map<std::string, Factory>& Factories() {
                      pal::GoldDark);
              });
          }},
+        {"Sprites/Star",
+         [] {
+             // A gold five-pointed star on a dark rim: the player's mark,
+             // a shape that reads without its colour.
+             return Icon("Star", 96, [](eng::Sprite& s, float n) {
+                 const Vec2 c(n * 0.5f, n * 0.52f);
+                 auto star = [c](float outer, float inner) {
+                     return [c, outer, inner](Vec2 p) {
+                         float d = 1e9f;
+                         for (int i = 0; i < 5; ++i) {
+                             const float a = 1.5708f + i * 1.25664f;
+                             const Vec2 tip = c + outer * Vec2(std::cos(a), std::sin(a));
+                             const Vec2 l =
+                                 c + inner * Vec2(std::cos(a - 0.6283f), std::sin(a - 0.6283f));
+                             const Vec2 r =
+                                 c + inner * Vec2(std::cos(a + 0.6283f), std::sin(a + 0.6283f));
+                             // The inner pieces overlap by a pixel so no seam shows.
+                             d = std::min({d, Triangle(p, tip, l, r), Triangle(p, c, l, r) - 1.0f});
+                         }
+                         return d;
+                     };
+                 };
+                 Paint(s, star(n * 0.48f, n * 0.22f), pal::Ink);
+                 Paint(s, star(n * 0.38f, n * 0.165f), pal::Gold);
+             });
+         }},
+        {"Sprites/Shadow",
+         [] {
+             // A soft dark rounded blur, 9-sliced: drawn under panels.
+             auto s = std::make_shared<eng::Sprite>(96, 96, "Shadow");
+             const Vec2 c(48.0f), half(36.0f);
+             for (int y = 0; y < 96; ++y)
+                 for (int x = 0; x < 96; ++x) {
+                     const float d = RoundedBox(Vec2(x + 0.5f, y + 0.5f), c, half, 24.0f);
+                     const float a = std::clamp(0.5f - d / 12.0f, 0.0f, 1.0f);
+                     s->BlendPixel(x, y, Color(0.0f, 0.0f, 0.0f, a * a));
+                 }
+             s->SetBorder({46.0f, 46.0f, 46.0f, 46.0f});
+             return s;
+         }},
         {"Sprites/Coin",
          [] {
              return Icon("Coin", 96, [](eng::Sprite& s, float n) {
@@ -253,6 +293,11 @@ const std::vector<std::string>& SpritePaths() {
 
 std::shared_ptr<eng::Sprite> LoadSprite(eng::World& world, const std::string& path) {
     return world.resources().Load<eng::Sprite>(path);
+}
+
+std::shared_ptr<eng::Sprite> PanelSprite(const std::string& name, eng::Color face) {
+    const eng::Color rim(face.r * 0.72f, face.g * 0.72f, face.b * 0.72f, face.a);
+    return Panel(name, face, rim, 24, 6);
 }
 
 void RegisterSpriteSet(eng::World& world) {

@@ -1,11 +1,14 @@
 #pragma once
 // The procedural UI sprite set, drawn by our own code into RGBA sprites and
 // registered under "Sprites/": rounded panels and button shapes with 9-slice
-// borders, and the tick, cross, lock, coin, video and arrow icons.
+// borders, a soft panel shadow, and the tick, cross, lock, star, coin, video
+// and arrow icons.
 
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/math/MathTypes.h"
 
 namespace eng {
 class Sprite;
@@ -18,5 +21,8 @@ namespace runmat::content {
 const std::vector<std::string>& SpritePaths();
 std::shared_ptr<eng::Sprite> LoadSprite(eng::World& world, const std::string& path);
 void RegisterSpriteSet(eng::World& world);
+// A rounded 9-slice panel of one face colour over a darker rim (card
+// backgrounds by rarity).
+std::shared_ptr<eng::Sprite> PanelSprite(const std::string& name, eng::Color face);
 
 }  // namespace runmat::content

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "uikit/buttons/ButtonTransitionAsset.h"
 #include "uikit/buttons/CustomButton.h"
+#include "uikit/layout/SafeAreaSetter.h"
 
 namespace runmat::content {
 
@@ -92,6 +93,51 @@ CustomButton* UiBuild::MakeButton(eng::World& w, const std::string& name, eng::T
 eng::Text* UiBuild::Label(eng::World& w, const std::string& name, eng::Transform* parent, Vec2 min,
                           Vec2 max, int size, eng::Color color, bool bold) {
     return AddText(Node(w, name, parent, min, max), size, color, bold);
+}
+
+eng::SceneObject* UiBuild::ShadowedPanel(eng::World& w, const std::string& name,
+                                         eng::Transform* parent, Vec2 min, Vec2 max,
+                                         const char* sprite) {
+    eng::SceneObject* shadow = Node(w, name + "Shadow", parent, min, max, {-10, -22}, {10, -2});
+    AddImage(w, shadow, "Sprites/Shadow", eng::Color(1.0f, 1.0f, 1.0f, 0.3f))->raycastTarget =
+        false;
+    eng::SceneObject* panel = Node(w, name, parent, min, max);
+    AddImage(w, panel, sprite, pal::White);
+    return panel;
+}
+
+eng::Text* UiBuild::Title(eng::World& w, const std::string& name, eng::Transform* parent, Vec2 min,
+                          Vec2 max, const std::string& text) {
+    eng::Text* t = Label(w, name, parent, min, max, kTitle, pal::Ink, true);
+    t->SetText(text);
+    return t;
+}
+
+eng::Image* UiBuild::Icon(eng::World& w, const std::string& name, eng::Transform* parent, Vec2 min,
+                          Vec2 max, const char* sprite) {
+    eng::Image* img = AddImage(w, Node(w, name, parent, min, max), sprite, pal::White);
+    img->SetPreserveAspect(true);
+    img->raycastTarget = false;
+    return img;
+}
+
+eng::SceneObject* UiBuild::SafeArea(eng::World& w, const std::string& name,
+                                    eng::Transform* parent) {
+    eng::SceneObject* o = Stretched(w, name, parent);
+    o->AddComponent<SafeAreaSetter>()->panel = &Rect(o);
+    return o;
+}
+
+eng::SceneObject* UiBuild::PlayerBadge(eng::World& w, eng::Transform* parent, Vec2 min, Vec2 max) {
+    eng::SceneObject* badge = Node(w, "YouBadge", parent, min, max);
+    eng::SceneObject* ribbon = Node(w, "Ribbon", &badge->transform(), {0.25f, 0.1f}, {1, 0.9f});
+    AddImage(w, ribbon, "Sprites/ButtonSecondary", pal::White)->raycastTarget = false;
+    eng::Text* you =
+        Label(w, "You", &ribbon->transform(), {0.22f, 0}, {1, 1}, kBody, pal::White, true);
+    you->SetText("YOU");
+    you->SetResizeTextMinSize(8);
+    Icon(w, "Star", &badge->transform(), {0, 0}, {0.45f, 1}, "Sprites/Star");
+    return badge;
 }
 
 }  // namespace runmat::content

@@ -1,7 +1,8 @@
 #pragma once
 // Small builders the templates share for UI nodes: anchored rectangles,
-// sprite images, bold labels and toolkit buttons with the press look. All
-// sizes are on the 1080x1920 reference canvas. Call inside a BuildScope.
+// sprite images, bold labels, toolkit buttons with the press look, rounded
+// panels with their soft shadow, the safe-area root and the player's badge.
+// All sizes are on the 1080x1920 reference canvas. Call inside a BuildScope.
 
 #include <string>
 
@@ -41,6 +42,33 @@ class UiBuild {
     // A label filling a rectangle of its parent.
     static eng::Text* Label(eng::World& w, const std::string& name, eng::Transform* parent,
                             eng::Vec2 min, eng::Vec2 max, int size, eng::Color color, bool bold);
+
+    // Type scale of the reference canvas.
+    static constexpr int kBody = 40;
+    static constexpr int kButton = 52;
+    static constexpr int kTitle = 64;
+    static constexpr int kBig = 112;
+
+    // A rounded panel (a "Sprites/..." 9-slice) over a soft shadow 12 px
+    // below it; the shadow is a sibling drawn first, so the panel's children
+    // stay the panel's own.
+    static eng::SceneObject* ShadowedPanel(eng::World& w, const std::string& name,
+                                           eng::Transform* parent, eng::Vec2 min, eng::Vec2 max,
+                                           const char* sprite = "Sprites/Panel");
+    // A bold 64 px title in ink.
+    static eng::Text* Title(eng::World& w, const std::string& name, eng::Transform* parent,
+                            eng::Vec2 min, eng::Vec2 max, const std::string& text);
+    // A sprite icon that keeps its aspect inside its rectangle.
+    static eng::Image* Icon(eng::World& w, const std::string& name, eng::Transform* parent,
+                            eng::Vec2 min, eng::Vec2 max, const char* sprite);
+    // A full-canvas node fitted to the device's safe area (notch, home
+    // gesture): everything the player must reach goes under it.
+    static eng::SceneObject* SafeArea(eng::World& w, const std::string& name,
+                                      eng::Transform* parent);
+    // The mark of the player's own things: a star and a "YOU" ribbon, told
+    // apart from the others by shape and word, not by colour alone.
+    static eng::SceneObject* PlayerBadge(eng::World& w, eng::Transform* parent, eng::Vec2 min,
+                                         eng::Vec2 max);
 };
 
 }  // namespace runmat::content

@@ -32,6 +32,7 @@
 #include "race/context/RaceContext.h"
 #include "race/objects/Car.h"
 #include "screens/race/RacePanel.h"
+#include "screens/race/RunmatSpeedDisplay.h"
 
 namespace runmat {
 namespace {
@@ -89,17 +90,28 @@ TEST_F(SceneSetupTest, RaceShowsTheDefaultTrackScrollingWithTheBeltAndItsLiveSpe
     EXPECT_GT(belt.forceMultiplier, 0.0f);
     auto* panel = world.FindObjectOfType<RacePanel>();
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->statusText->text(),
-              fmt::format("{} left", Game::instance->currentRound->GetObjectsLeftCount()));
+    ASSERT_NE(panel->speedDisplay, nullptr);
+    EXPECT_EQ(panel->speedDisplay->currentRunmatSpeed->text(),
+              fmt::format("{:.2f}km", belt.forceMultiplier));
+    EXPECT_EQ(panel->displays.size(),
+              static_cast<std::size_t>(Game::instance->currentRound->GetObjectsLeftCount()));
+}
+
+// The cars on the belt, not the still previews on the race screen's cards.
+std::vector<Car*> RacingCars(const eng::World& world) {
+    std::vector<Car*> cars;
+    for (Car* car : world.FindObjectsOfType<Car>())
+        if (car->enabled()) cars.push_back(car);
+    return cars;
 }
 
 TEST_F(SceneSetupTest, CameraFramesEveryRacingCarAndEveryEngineRuns) {
-    const auto cars = world.FindObjectsOfType<Car>();
+    const auto cars = RacingCars(world);
     ASSERT_EQ(cars.size(), kTeamRaceCars);
     EXPECT_EQ(scene->cameraTargetUpdater->targetGroup->m_Targets.size(), kTeamRaceCars);
     Run(3.0);
     const eng::Camera& camera = *scene->camera;
-    for (Car* car : world.FindObjectsOfType<Car>()) {
+    for (Car* car : RacingCars(world)) {
         if (!car->canMove) continue;
         const eng::Vec3 v = camera.WorldToViewportPoint(car->transform().position());
         EXPECT_GT(v.z, 0.0f) << car->gameObject().name();

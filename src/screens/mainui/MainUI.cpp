@@ -2,51 +2,60 @@
 
 #include <fmt/format.h>
 
-#include "engine/ui/Text.h"
+#include <stdexcept>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/SceneObject.h"
+#include "game/controller/Game.h"
 #include "game/controller/GameStateBehaviour.h"
-#include "messages/save/PlayerSave.h"
-#include "player/PlayerSaveStore.h"
-#include "player/PlayerService.h"
+#include "screens/mainui/TopBarDisplay.h"
 
 namespace runmat {
 
 void MainUI::Init() {
-    panels_.clear();
-    active_ = nullptr;
-    for (const GameStateSet& set : gameStateComponents) {
+    gameStatePanelsDict_.clear();
+    currentStatePanel_ = nullptr;
+    for (const GameStateSet& set : gameStatePanels) {
         if (!set.behaviour) continue;
-        panels_[set.state] = set.behaviour;
+        if (!gameStatePanelsDict_.emplace(set.state, set.behaviour).second)
+            throw std::logic_error(
+                fmt::format("the state {} has two UI panels", GameStateName(set.state)));
         set.behaviour->Deactivate();
     }
-    UpdateXp();
-    ShowMoney();
+    if (topBarDisplay) topBarDisplay->UpdateAll();
+    auto menu = gameStatePanelsDict_.find(GameState::Menu);
+    mainMenuStateParent_ =
+        menu == gameStatePanelsDict_.end() ? nullptr : &menu->second->gameObject();
 }
 
 void MainUI::SetUIState(GameState state) {
-    if (active_) active_->Deactivate();
-    active_ = GetGameStateBehaviour(state);
-    if (active_) active_->Activate();
+    if (currentStatePanel_) currentStatePanel_->Deactivate();
+    currentStatePanel_ = nullptr;
+    auto it = gameStatePanelsDict_.find(state);
+    if (it == gameStatePanelsDict_.end()) return;
+    currentStatePanel_ = it->second;
+    currentStatePanel_->Activate();
+    if (animator) animator->SetTrigger(std::string(GameStateName(state)));
 }
 
 GameStateBehaviour* MainUI::GetGameStateBehaviour(GameState state) {
-    auto it = panels_.find(state);
-    return it == panels_.end() ? nullptr : it->second;
+    auto it = gameStatePanelsDict_.find(state);
+    return it == gameStatePanelsDict_.end() ? nullptr : it->second;
+}
+
+void MainUI::SetMainMenuVisibility(bool visible) {
+    if (!mainMenuStateParent_) return;
+    const bool inMenu = Game::instance && Game::instance->GetGameState() == GameState::Menu;
+    mainMenuStateParent_->SetActive(visible && inMenu);
 }
 
 void MainUI::UpdateXp() {
-    if (!levelText || !PlayerSaveStore::Save()) return;
-    levelText->SetText(fmt::format("Level {}", PlayerService::GetPlayerLevel()));
+    if (topBarDisplay) topBarDisplay->UpdateXp();
 }
 
-void MainUI::UpdatePlayerMoney(int) {
-    ShowMoney();
-}
-
-void MainUI::ShowMoney() {
-    const PlayerSave* save = PlayerSaveStore::Save();
-    if (!save) return;
-    shownMoney_ = save->money;
-    if (coinsText) coinsText->SetText(fmt::format("{} coins", shownMoney_));
+void MainUI::UpdatePlayerMoney(int gained) {
+    if (topBarDisplay) topBarDisplay->UpdatePlayerMoney(gained);
 }
 
 }  // namespace runmat

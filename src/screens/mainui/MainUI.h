@@ -1,7 +1,10 @@
 #pragma once
 // The UI root: one panel per game state (shown only while its state is
-// active) and the top bar with the player's coins and level. Game calls it
-// on every state switch and after every change of coins or XP.
+// current, with an animator trigger named after the state on every switch)
+// and the top bar. Game calls Init once after the save is loaded, SetUIState
+// on every state switch and the top bar's updates after every change of
+// coins or experience; dialogs opened from the menu hide and re-show the
+// menu through SetMainMenuVisibility.
 
 #include <map>
 #include <vector>
@@ -11,33 +14,35 @@
 #include "game/ui/GameUI.h"
 
 namespace eng {
-class Text;
-}
+class Animator;
+class SceneObject;
+}  // namespace eng
 
 namespace runmat {
+
+class TopBarDisplay;
 
 class MainUI : public eng::Behaviour, public GameUI {
   public:
     // Scene-editor fields.
-    std::vector<GameStateSet> gameStateComponents;
-    eng::Text* coinsText = nullptr;
-    eng::Text* levelText = nullptr;
+    std::vector<GameStateSet> gameStatePanels;
+    eng::Animator* animator = nullptr;
+    TopBarDisplay* topBarDisplay = nullptr;
 
     void Init() override;
     void SetUIState(GameState state) override;
     void UpdateXp() override;
     void UpdatePlayerMoney(int gained) override;
     GameStateBehaviour* GetGameStateBehaviour(GameState state) override;
+    // The menu panel is shown exactly when `visible` and the game is in Menu.
+    void SetMainMenuVisibility(bool visible);
 
-    // What the top bar shows now (also read by tests and the autopilot).
-    int shownMoney() const { return shownMoney_; }
+    GameStateBehaviour* currentStatePanel() const { return currentStatePanel_; }
 
   private:
-    void ShowMoney();
-
-    std::map<GameState, GameStateBehaviour*> panels_;
-    GameStateBehaviour* active_ = nullptr;
-    int shownMoney_ = 0;
+    std::map<GameState, GameStateBehaviour*> gameStatePanelsDict_;
+    GameStateBehaviour* currentStatePanel_ = nullptr;
+    eng::SceneObject* mainMenuStateParent_ = nullptr;
 };
 
 }  // namespace runmat

@@ -2,25 +2,48 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "game/controller/Game.h"
+#include "messages/save/PlayerSave.h"
 #include "player/PlayerSaveStore.h"
 #include "player/PlayerService.h"
 #include "player/TournamentService.h"
 #include "uikit/buttons/CustomButton.h"
+#include "uikit/buttons/GraphicChanger.h"
 
 namespace runmat {
+
+void MenuPanel::Start() {
+    if (titleCardChanger) titleCardChanger->SetActive(true);
+    if (vsRaceButton) vsRaceButton->onClick.AddListener([this] { StartTeamRace(); });
+    if (betRaceButton) betRaceButton->onClick.AddListener([this] { StartBetRace(); });
+    if (tournamentButton) tournamentButton->onClick.AddListener([this] { StartTournamentRace(); });
+    // Bonus races come only through the round sequence.
+    if (miscButton) miscButton->gameObject().SetActive(false);
+    if (titleCardStartButton) {
+        titleCardStartButton->onClick.RemoveAllListeners();
+        titleCardStartButton->SetLabelText("Play");
+        titleCardStartButton->onClick.AddListener([this] { OnTitleCardPlay(); });
+    }
+}
 
 void MenuPanel::Activate() {
     UIGameStateBehaviour::Activate();
     Refresh();
 }
 
+void MenuPanel::OnTitleCardPlay() {
+    if (titleCardChanger) titleCardChanger->SetActive(false);
+    const PlayerSave* save = PlayerSaveStore::Save();
+    if (save && save->roundNumber == 0) Game::instance->SetGameState(GameState::PreRace);
+}
+
 void MenuPanel::Refresh() {
     const PlayerSave* save = PlayerSaveStore::Save();
     if (statusText && save)
-        statusText->SetText(fmt::format("{} - races played: {}", save->username.value_or("Player"),
-                                        save->roundNumber));
+        statusText->SetText(
+            fmt::format("{}  ·  {} races", save->username.value_or("Player"), save->roundNumber));
     if (tournamentButton) tournamentButton->SetInteractable(TournamentRaceAvailable());
 }
 

@@ -1,63 +1,34 @@
 #include "screens/prerace/BetPanel.h"
 
-#include <algorithm>
-
-#include "engine/core/SceneObject.h"
 #include "game/controller/Game.h"
 #include "game/rounds/CarBetRound.h"
 #include "game/setup/PreCarBetRace.h"
-#include "race/objects/Car.h"
-#include "uikit/buttons/CustomButton.h"
+#include "screens/prerace/CarDisplayElement.h"
 
 namespace runmat {
 
-std::vector<Car*> BetPanel::Cars() const {
-    const auto* round = dynamic_cast<const CarBetRound*>(Game::instance->currentRound.get());
-    return round ? round->currentCars : std::vector<Car*>{};
-}
-
 void BetPanel::Activate() {
-    UIGameStateBehaviour::Activate();
-    picks_.clear();
-    Refresh();
+    BasePreRacePanel::Activate();
+    round = dynamic_cast<CarBetRound*>(Game::instance->currentRound.get());
+    if (round) SetupBetButtons(round->currentCars);
 }
 
-void BetPanel::Refresh() {
-    const std::vector<Car*> cars = Cars();
-    for (std::size_t i = 0; i < pickButtons.size(); ++i) {
-        CustomButton* button = pickButtons[i];
-        const bool shown = i < cars.size();
-        button->gameObject().SetActive(shown);
-        if (!shown) continue;
-        const bool picked = std::find(picks_.begin(), picks_.end(), cars[i]) != picks_.end();
-        button->SetLabelText((picked ? "* " : "") + cars[i]->gameObject().name());
+void BetPanel::SetupDisplay(Car& car, DisplayElement& display) {
+    auto* card = dynamic_cast<CarDisplayElement*>(&display);
+    const ConfigCarPreset* preset = Game::instance->FindCarPreset(car);
+    if (card && preset) {
+        card->Init(*preset, true, true, false);
+        card->SetupObject();
     }
-    if (startButton) startButton->SetInteractable(!picks_.empty());
-}
-
-void BetPanel::TogglePick(int index) {
-    const std::vector<Car*> cars = Cars();
-    if (index < 0 || static_cast<std::size_t>(index) >= cars.size()) return;
-    Car* car = cars[static_cast<std::size_t>(index)];
-    auto it = std::find(picks_.begin(), picks_.end(), car);
-    if (it != picks_.end())
-        picks_.erase(it);
-    else if (static_cast<int>(picks_.size()) < maxPicks)
-        picks_.push_back(car);
-    Refresh();
+    display.associatedObject = &car;
 }
 
 void BetPanel::StartRace() {
-    auto* round = dynamic_cast<CarBetRound*>(Game::instance->currentRound.get());
-    if (!round || picks_.empty()) return;
-    round->userCars = picks_;
+    if (!round) return;
+    for (DisplayElement* card : selectedElements)
+        if (auto* car = dynamic_cast<Car*>(card->associatedObject)) round->userCars.push_back(car);
     round->RegisterObjectsWithCamera();
     Game::instance->GetGameStateBehaviour<PreCarBetRace>()->StartRace();
-}
-
-void BetPanel::BackToMenu() {
-    Game::instance->CancelRound();
-    Game::instance->SetGameState(GameState::Menu);
 }
 
 }  // namespace runmat

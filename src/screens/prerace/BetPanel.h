@@ -1,36 +1,22 @@
 #pragma once
-// The bet race's set-up screen: one pick button per car on the belt; the
-// player bets on up to maxPicks cars and starts the race.
+// The bet race's set-up screen (the PreCarBetRace state's panel): a card per
+// car on the belt; the player picks three and bets on them with "Go".
 
-#include <vector>
-
-#include "game/controller/UIGameStateBehaviour.h"
+#include "race/objects/Car.h"
+#include "screens/prerace/BasePreRacePanel.h"
 
 namespace runmat {
 
-class Car;
-class CustomButton;
+class CarBetRound;
 
-class BetPanel : public UIGameStateBehaviour {
+class BetPanel : public BasePreRacePanel<Car> {
   public:
-    static constexpr int maxPicks = 3;
+    CarBetRound* round = nullptr;
 
-    std::vector<CustomButton*> pickButtons;
-    CustomButton* startButton = nullptr;
-
+    int maxSelectable() const override { return 3; }
     void Activate() override;
-    // Picks or un-picks the car behind button `index`.
-    void TogglePick(int index);
-    void StartRace();
-    void BackToMenu();
-
-    const std::vector<Car*>& picks() const { return picks_; }
-
-  private:
-    void Refresh();
-    std::vector<Car*> Cars() const;
-
-    std::vector<Car*> picks_;
+    void SetupDisplay(Car& car, DisplayElement& display) override;
+    void StartRace() override;
 };
 
 }  // namespace runmat

@@ -1,21 +1,21 @@
 #pragma once
-// The bonus race's set-up screen: one button per object on the belt; picking
-// one stakes it and starts the race.
+// The bonus race's set-up screen (the MiscPreRace state's panel): a card per
+// object on the belt; the player picks one and stakes it with "Go".
 
-#include <vector>
-
-#include "game/controller/UIGameStateBehaviour.h"
+#include "race/objects/RoundRunmatObject.h"
+#include "screens/prerace/BasePreRacePanel.h"
 
 namespace runmat {
 
-class CustomButton;
+class MiscObjectRound;
 
-class MiscPanel : public UIGameStateBehaviour {
+class MiscPanel : public BasePreRacePanel<RoundRunmatObject> {
   public:
-    std::vector<CustomButton*> pickButtons;
+    MiscObjectRound* miscRound = nullptr;
 
     void Activate() override;
-    void Pick(int index);
+    void SetupDisplay(RoundRunmatObject& object, DisplayElement& display) override;
+    void StartRace() override;
 };
 
 }  // namespace runmat

@@ -1,14 +1,18 @@
 #pragma once
-// The countdown before a race: 3, 2, 1, "GO!", then it closes itself, which
-// starts the race. Runs on the world's clock.
+// The countdown before a race: 3, 2, 1 and "GO!", each number popping in
+// large and shrinking and fading through its second, with the countdown
+// sound when sound is on; then it closes itself, which starts the race.
+// Runs on the world's clock.
 
 #include <string>
 
 #include "uikit/dialogs/UIDialog.h"
 
 namespace eng {
+class AudioSource;
+class CanvasGroup;
 class Text;
-}
+}  // namespace eng
 
 namespace runmat {
 
@@ -20,11 +24,17 @@ class CountdownDialog : public UIDialog {
     static constexpr double goSeconds = 0.5;
 
     eng::Text* numberText = nullptr;
+    // A dark copy of the number under it (its outline).
+    eng::Text* numberShadow = nullptr;
+    // Scales and fades the number.
+    eng::CanvasGroup* numberGroup = nullptr;
+    eng::AudioSource* countdownSource = nullptr;
 
     bool IsCloseByDestroy() override { return true; }
     std::string GetDialogID() override { return Id; }
 
     void OnEnable() override;
+    void Start() override;
     void Update() override;
 
   private:

@@ -1,16 +1,72 @@
 #include "screens/race/RaceEndDialog.h"
 
-#include <fmt/format.h>
+#include <string>
 
+#include "engine/core/Log.h"
 #include "engine/ui/Text.h"
+#include "messages/save/PlayerSave.h"
+#include "player/PlayerSaveStore.h"
+#include "uikit/audio/AudioService.h"
+#include "uikit/buttons/CustomButton.h"
+#include "uikit/buttons/GraphicChanger.h"
 
 namespace runmat {
 
-void RaceEndDialog::Init(bool userWon, int winnings) {
-    userWon_ = userWon;
-    winnings_ = winnings;
-    if (titleText) titleText->SetText(userWon ? "You win!" : "You lose");
-    if (coinsText) coinsText->SetText(fmt::format("+{} coins", winnings));
+namespace {
+
+bool SoundOn() {
+    const PlayerSave* save = PlayerSaveStore::Save();
+    return save && save->soundOn;
+}
+
+}  // namespace
+
+void RaceEndDialog::Init(bool win, int winnnings) {
+    win_ = win;
+    if (closeButton) {
+        closeButton->onClick.RemoveAllListeners();
+        closeButton->SetLabelText("OK");
+        closeButton->onClick.AddListener([this] { DoClose(); });
+    }
+    if (graphicChanger) graphicChanger->SetActive(win);
+    const std::string amount = std::to_string(winnnings);
+    if (winningsText) winningsText->SetText(amount);
+    if (loseMoneyText) loseMoneyText->SetText(amount);
+}
+
+void RaceEndDialog::Start() {
+    StartRoutine(PlayCues());
+}
+
+eng::Routine RaceEndDialog::PlayCues() {
+    co_await eng::Wait(winLoseClipSeconds);
+    PlayWinLoseClip();
+    co_await eng::Wait(trophyClipSeconds - winLoseClipSeconds);
+    PlayTrophyClip();
+}
+
+void RaceEndDialog::PlayWinLoseClip() {
+    if (!SoundOn()) return;
+    const auto& clip = win_ ? winClip : loseClip;
+    if (clip) AudioService::instance(world()).PlaySoundEffect(clip, 1.0f);
+}
+
+void RaceEndDialog::PlayTrophyClip() {
+    if (!SoundOn() || !win_ || !trophyClip) return;
+    AudioService::instance(world()).PlaySoundEffect(trophyClip, 1.0f);
+}
+
+void RaceEndDialog::DoClose() {
+    if (closeRoutine_) return;
+    eng::Log::Info("RaceEndClose");
+    closeRoutine_ = StartRoutine(CloseAfterBeat());
+}
+
+eng::Routine RaceEndDialog::CloseAfterBeat() {
+    co_await eng::Wait(closeDelaySeconds);
+    if (closeButton) closeButton->onClick.RemoveAllListeners();
+    closeRoutine_ = {};
+    Close();
 }
 
 }  // namespace runmat

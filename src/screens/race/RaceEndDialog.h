@@ -1,38 +1,62 @@
 #pragma once
-// The result of a race: won or lost and the coins it pays, with one button
-// to go on. Shown again (re-initialised) when the result changes while open.
+// The result of a race: the win or the lose artwork, the coins the race
+// pays and one "OK" button. Closing takes a short beat (0.05 s) for the
+// press to show; a second press while closing is ignored. The result sting
+// and the trophy sound play when the dialog's pop-in animation reaches them.
 
+#include <memory>
 #include <string>
 
+#include "engine/core/Routine.h"
 #include "uikit/dialogs/UIDialog.h"
 
 namespace eng {
+class AudioClip;
 class Text;
-}
+}  // namespace eng
 
 namespace runmat {
 
 class CustomButton;
+class GraphicChanger;
 
 class RaceEndDialog : public UIDialog {
   public:
     static constexpr const char* Path = "Dialogs/RaceEndDialog";
     static constexpr const char* Id = "RaceEndDialog";
+    static constexpr double closeDelaySeconds = 0.05;
+    // When the pop-in reaches the result sting and the trophy.
+    static constexpr double winLoseClipSeconds = 0.15;
+    static constexpr double trophyClipSeconds = 0.45;
 
-    eng::Text* titleText = nullptr;
-    eng::Text* coinsText = nullptr;
-    CustomButton* continueButton = nullptr;
+    // Scene-editor fields.
+    CustomButton* closeButton = nullptr;
+    GraphicChanger* graphicChanger = nullptr;
+    eng::Text* winningsText = nullptr;
+    eng::Text* loseMoneyText = nullptr;
+    std::shared_ptr<eng::AudioClip> winClip;
+    std::shared_ptr<eng::AudioClip> loseClip;
+    std::shared_ptr<eng::AudioClip> trophyClip;
 
-    void Init(bool userWon, int winnings);
-    bool userWon() const { return userWon_; }
-    int winnings() const { return winnings_; }
+    void Init(bool win, int winnnings);
+    void PlayWinLoseClip();
+    void PlayTrophyClip();
+    void DoClose();
+
+    bool win() const { return win_; }
+    // A close is running (shared by every race-end dialog).
+    static bool closing() { return static_cast<bool>(closeRoutine_); }
 
     bool IsCloseByDestroy() override { return true; }
     std::string GetDialogID() override { return Id; }
+    void Start() override;
 
   private:
-    bool userWon_ = false;
-    int winnings_ = 0;
+    eng::Routine CloseAfterBeat();
+    eng::Routine PlayCues();
+
+    static inline eng::RoutineHandle closeRoutine_;
+    bool win_ = false;
 };
 
 }  // namespace runmat

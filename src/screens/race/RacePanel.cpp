@@ -1,66 +1,79 @@
 #include "screens/race/RacePanel.h"
 
-#include <fmt/format.h>
-
-#include "engine/ui/Text.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "game/controller/Game.h"
-#include "game/rounds/BaseRound.h"
 #include "game/states/RaceStateBase.h"
+#include "screens/prerace/CardGrid.h"
+#include "screens/prerace/DisplayElement.h"
 #include "screens/race/RaceEndDialog.h"
+#include "screens/race/RunmatSpeedDisplay.h"
+#include "uikit/buttons/CustomButton.h"
 
 namespace runmat {
 
-RaceStateBase* RacePanel::State() const {
-    return dynamic_cast<RaceStateBase*>(Game::instance->GetStateComponent(raceState));
+void RacePanel::Start() {
+    if (speedDisplay) speedDisplay->Init(Game::instance->runmat);
+    FindRaceState();
 }
 
 void RacePanel::Activate() {
     UIGameStateBehaviour::Activate();
-    lost_ = 0;
-    ShowLeft();
+    if (!displayElementParent) return;
+    for (RunmatObject* object : Objects()) {
+        if (!object) continue;
+        auto* card =
+            CardGrid::Make<DisplayElement>(world(), displayElementTemplate, *displayElementParent);
+        card->associatedObject = object;
+        // Race cards only show the race.
+        if (card->button) card->button->SetEnabled(false);
+        displays.push_back(card);
+        SetupDisplay(*object, *card);
+    }
 }
 
 void RacePanel::Deactivate() {
     StopRoutine(delayed_);
     UIGameStateBehaviour::Deactivate();
+    CardGrid::DestroyAll(world(), displays);
 }
 
-void RacePanel::ShowLeft() {
-    const BaseRound* round = Game::instance->currentRound.get();
-    if (!statusText || !round) return;
-    statusText->SetText(fmt::format("{} left", round->GetObjectsLeftCount()));
+void RacePanel::SetAssociatedElementLost(RunmatObject* object) {
+    for (DisplayElement* card : displays) {
+        if (card->associatedObject != object) continue;
+        card->SetCrossImgVisiblilty(true);
+        return;
+    }
+    eng::Log::Error("an object left the belt that has no card on the race screen");
 }
 
-void RacePanel::SetAssociatedElementLost(RunmatObject*) {
-    ++lost_;
-    ShowLeft();
+void RacePanel::DelayShowRaceEndDialog(const std::string&, int winnings, bool userWon) {
+    // A later result replaces one still waiting.
+    StopRoutine(delayed_);
+    delayed_ = StartRoutine(DelayShow(winnings, userWon));
 }
 
-void RacePanel::DelayShowRaceEndDialog(const std::string& name, int winnings, bool userWon) {
-    delayed_ = StartRoutine(DelayShow(name, winnings, userWon));
+void RacePanel::ShowRaceWinner(const std::string& name, int winnings, bool userWon) {
+    DelayShowRaceEndDialog(name, winnings, userWon);
 }
 
-eng::Routine RacePanel::DelayShow(std::string name, int winnings, bool userWon) {
+eng::Routine RacePanel::DelayShow(int winnings, bool userWon) {
     co_await eng::Wait(endDialogDelaySeconds);
-    ShowRaceWinner(name, winnings, userWon);
+    OpenRaceEnd(winnings, userWon);
 }
 
-void RacePanel::ShowRaceWinner(const std::string&, int winnings, bool userWon) {
+void RacePanel::OpenRaceEnd(int winnings, bool userWon) {
     auto* dialog = Game::instance->ShowDialog<RaceEndDialog>(RaceEndDialog::Path);
     if (!dialog) return;
     dialog->Init(userWon, winnings);
-    dialog->Closed.Add([this](const std::string&) { FinishRace(); });
+    dialog->Closed.Add([this](const std::string&) {
+        if (Game::instance && Game::instance->currentRound) FinishRace();
+    });
 }
 
-void RacePanel::FinishRace() {
-    if (!Game::instance->currentRound) return;
-    if (RaceStateBase* state = State()) state->EndRace();
-}
-
-void RacePanel::BackToMenu() {
-    Game::instance->CloseDialog(RaceEndDialog::Id);
-    Game::instance->CancelRound();
-    Game::instance->SetGameState(GameState::Menu);
+void RacePanel::EndRaceOf(RaceStateBase* state) {
+    if (state) state->EndRace();
 }
 
 }  // namespace runmat

@@ -1,0 +1,25 @@
+#pragma once
+// The race screen of team and tournament races (the Race state's panel):
+// one card per car, the computer's cars on the alternative background and
+// the player's marked with the star and "YOU".
+
+#include "screens/race/RacePanel.h"
+
+namespace runmat {
+
+class CarRaceState;
+class CarRound;
+
+class CarRacePanel : public RacePanel {
+  public:
+    CarRaceState* carRaceState = nullptr;
+
+    void FinishRace() override;
+
+  protected:
+    std::vector<RunmatObject*> Objects() const override;
+    void SetupDisplay(RunmatObject& object, DisplayElement& element) override;
+    void FindRaceState() override;
+};
+
+}  // namespace runmat

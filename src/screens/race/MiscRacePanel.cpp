@@ -1,0 +1,35 @@
+#include "screens/race/MiscRacePanel.h"
+
+#include "game/controller/Game.h"
+#include "game/rounds/MiscObjectRound.h"
+#include "game/states/MiscRaceState.h"
+#include "race/objects/RoundRunmatObject.h"
+#include "screens/prerace/DisplayElement.h"
+
+namespace runmat {
+
+void MiscRacePanel::FindRaceState() {
+    miscRaceState = Game::instance->GetGameStateBehaviour<MiscRaceState>();
+}
+
+void MiscRacePanel::FinishRace() {
+    EndRaceOf(miscRaceState);
+}
+
+std::vector<RunmatObject*> MiscRacePanel::Objects() const {
+    const auto* round = dynamic_cast<const MiscObjectRound*>(Game::instance->currentRound.get());
+    if (!round) return {};
+    return {round->currentObjects.begin(), round->currentObjects.end()};
+}
+
+void MiscRacePanel::SetupDisplay(RunmatObject& object, DisplayElement& element) {
+    const auto* round = dynamic_cast<const MiscObjectRound*>(Game::instance->currentRound.get());
+    element.Init(object);
+    element.SetupObject();
+    const bool mine = round && &object == round->userObject;
+    element.SetSelected(mine);
+    element.SetAltBackground(!mine);
+    element.SetPlayerMark(mine);
+}
+
+}  // namespace runmat
