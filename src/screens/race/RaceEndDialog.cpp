@@ -23,6 +23,7 @@ bool SoundOn() {
 
 void RaceEndDialog::Init(bool win, int winnnings) {
     win_ = win;
+    winnings_ = winnnings;
     if (closeButton) {
         closeButton->onClick.RemoveAllListeners();
         closeButton->SetLabelText("OK");

@@ -44,6 +44,8 @@ class RaceEndDialog : public UIDialog {
     void DoClose();
 
     bool win() const { return win_; }
+    bool userWon() const { return win_; }
+    int winnings() const { return winnings_; }
     // A close is running (shared by every race-end dialog).
     static bool closing() { return static_cast<bool>(closeRoutine_); }
 
@@ -57,6 +59,7 @@ class RaceEndDialog : public UIDialog {
 
     static inline eng::RoutineHandle closeRoutine_;
     bool win_ = false;
+    int winnings_ = 0;
 };
 
 }  // namespace runmat

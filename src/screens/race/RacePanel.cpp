@@ -54,8 +54,9 @@ void RacePanel::DelayShowRaceEndDialog(const std::string&, int winnings, bool us
     delayed_ = StartRoutine(DelayShow(winnings, userWon));
 }
 
-void RacePanel::ShowRaceWinner(const std::string& name, int winnings, bool userWon) {
-    DelayShowRaceEndDialog(name, winnings, userWon);
+void RacePanel::ShowRaceWinner(const std::string&, int winnings, bool userWon) {
+    StopRoutine(delayed_);
+    OpenRaceEnd(winnings, userWon);
 }
 
 eng::Routine RacePanel::DelayShow(int winnings, bool userWon) {
@@ -64,12 +65,16 @@ eng::Routine RacePanel::DelayShow(int winnings, bool userWon) {
 }
 
 void RacePanel::OpenRaceEnd(int winnings, bool userWon) {
-    auto* dialog = Game::instance->ShowDialog<RaceEndDialog>(RaceEndDialog::Path);
-    if (!dialog) return;
-    dialog->Init(userWon, winnings);
-    dialog->Closed.Add([this](const std::string&) {
-        if (Game::instance && Game::instance->currentRound) FinishRace();
-    });
+    // A result that changes while the dialog is up re-initialises it; the
+    // round is finished once, when it closes.
+    auto* dialog = Game::instance->ShowDialog<RaceEndDialog>(
+        RaceEndDialog::Path, [this](RaceEndDialog* created) {
+            if (!created) return;
+            created->Closed.Add([this](const std::string&) {
+                if (Game::instance && Game::instance->currentRound) FinishRace();
+            });
+        });
+    if (dialog) dialog->Init(userWon, winnings);
 }
 
 void RacePanel::EndRaceOf(RaceStateBase* state) {

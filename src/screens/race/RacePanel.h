@@ -2,9 +2,9 @@
 // Base of the race screens (the panels of the Race, CarBetRace and MiscRace
 // states): a card per object in the race, a cross on each card whose object
 // left the belt, the belt's speed, and one second after the race is decided
-// the race-end dialog; closing it finishes the race through the race
-// state's EndRace (unless the round was given up meanwhile). The cards live
-// from the panel's activation to its deactivation.
+// the race-end dialog (at once when the race state says so); closing it finishes the race through
+// the race state's EndRace (unless the round was given up meanwhile). The cards live from the
+// panel's activation to its deactivation.
 
 #include <string>
 #include <vector>
