@@ -43,6 +43,9 @@ struct Picture {
 
 class GameScreens : public ::testing::Test {
   protected:
+    // Null backends and no window: for tests that read state, not pixels.
+    bool headless = false;
+
     void SetUp() override {
         eng::Screen::Reset();
         eng::Input::Reset();
@@ -55,6 +58,7 @@ class GameScreens : public ::testing::Test {
         eng::AppSettings settings;
         settings.hidden = true;
         settings.vsync = false;
+        settings.headless = headless;
         app = std::make_unique<eng::App>(world, settings);
         app->Open();
         SetUpScene(world, *app, 7);
