@@ -11,7 +11,9 @@
 //   frame outside the GL renderer's submission (the world step, describing
 //   the scene and the canvas), median per frame.
 // Each runs a fixed number of frames of one race from its release; the
-// headless figures count the racing ones.
+// headless figures count the racing ones. The /0 runs hide the race screen
+// (its cards with their live previews, the name labels, the speed read-out)
+// after the release, so the pair shows what the race screen costs a frame.
 
 #include <benchmark/benchmark.h>
 
@@ -27,12 +29,15 @@
 #include "app/SceneSetup.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Paths.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/App.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "game/controller/Game.h"
+#include "game/controller/GameStateBehaviour.h"
 #include "game/states/RaceStateBase.h"
+#include "game/ui/GameUI.h"
 
 namespace {
 
@@ -98,6 +103,14 @@ void StartTeamRace(eng::World& world, eng::App& app) {
     runmat::RaceSim::Release(world);
 }
 
+// Arg 0: the race screen's panel is hidden for the race.
+void ShowRaceScreen(const benchmark::State& state) {
+    if (state.range(0) != 0) return;
+    runmat::Game& game = *runmat::Game::instance;
+    if (auto* panel = game.mainUI->GetGameStateBehaviour(runmat::GameState::Race))
+        panel->gameObject().SetActive(false);
+}
+
 void BM_HeadlessRaceFrame(benchmark::State& state) {
     eng::AudioSystem::SetDefaultBackend(eng::AudioBackendKind::Null);
     // The game writes its save: never into the user's own folder.
@@ -111,6 +124,7 @@ void BM_HeadlessRaceFrame(benchmark::State& state) {
     app.render().ReplaceRenderer(std::make_unique<eng::NullRenderer>(true));
     runmat::SetUpScene(world, app, kSeed);
     StartTeamRace(world, app);
+    ShowRaceScreen(state);
     std::vector<double> frames, builds;
     frames.reserve(kRaceFrames);
     builds.reserve(kRaceFrames);
@@ -136,7 +150,11 @@ void BM_HeadlessRaceFrame(benchmark::State& state) {
     if (runmat::Game::instance && runmat::Game::instance->currentRound)
         state.counters["cars_left"] = runmat::Game::instance->currentRound->GetObjectsLeftCount();
 }
-BENCHMARK(BM_HeadlessRaceFrame)->Unit(benchmark::kMicrosecond)->Iterations(kRaceFrames);
+BENCHMARK(BM_HeadlessRaceFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kRaceFrames)
+    ->Arg(1)
+    ->Arg(0);
 
 void BM_GLRaceFrame(benchmark::State& state) {
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -158,6 +176,7 @@ void BM_GLRaceFrame(benchmark::State& state) {
     app.render().ReplaceRenderer(std::move(timed));
     runmat::SetUpScene(world, app, kSeed);
     StartTeamRace(world, app);
+    ShowRaceScreen(state);
     std::vector<double> outside;
     outside.reserve(kRaceFrames);
     for (auto _ : state) {
@@ -177,7 +196,12 @@ void BM_GLRaceFrame(benchmark::State& state) {
     if (runmat::Game::instance && runmat::Game::instance->currentRound)
         state.counters["cars_left"] = runmat::Game::instance->currentRound->GetObjectsLeftCount();
 }
-BENCHMARK(BM_GLRaceFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
+BENCHMARK(BM_GLRaceFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(600)
+    ->Arg(1)
+    ->Arg(0);
 
 }  // namespace
 
