@@ -1,12 +1,20 @@
 // Round trips per second over loopback, and the CPU time each costs: the RPC
 // services against a bare Asio ping-pong of the same bytes, with the same
-// echo peer in the same process. UDP keeps 64 requests in flight; TCP has
-// one outstanding request; Pump runs in a tight loop, as a frame loop with
-// nothing else to do would, while the bare clients block in the system.
+// echo peer in the same process. UDP keeps 64 requests in flight, and Pump
+// runs in a tight loop while the bare client blocks in the system. TCP has
+// one outstanding request, and both sides sleep while it is out: the bare
+// client in its blocking read, ours in RpcService::WaitForResponses, woken
+// by the I/O thread that queues the answer, then Pump delivers it.
 //
 // CPU time is the whole process's (every thread: ours, the echo peer's),
 // taken over the measured loop only and divided by its round trips, so the
-// figures compare like with like. "cores" is that CPU time over wall time.
+// figures compare like with like. "cores" is that CPU time over wall time;
+// "switches" counts the threads put to sleep or taken off a core, which on
+// loopback is most of the cost: the bare ping-pong sleeps twice per round
+// trip (client, peer), ours three times (main thread, peer, I/O thread).
+// tcp/bare_asio_reader_thread is the bare ping-pong with that third thread
+// (an io_context thread receives and wakes the main thread, as ours must,
+// since answers are delivered on the main thread): the floor for ours.
 //
 // The UDP service sends a request the moment it is queued (the bench queues
 // the next one from the answer's handler) and resends the waiting ones on
@@ -15,11 +23,16 @@
 // duplicates crowd out the answers.
 //
 // The TCP figures are taken with the I/O threads' poll window at its
-// default (the threads spin only while completions come closer together than
-// the window) and with polling off (every answer then wakes a sleeping I/O
-// thread).
+// default, at the 200 us it used to be (with requests written on the main
+// thread, the I/O thread then spins from one answer to the next) and with
+// polling off (every answer wakes a sleeping I/O thread).
+//
+// Load on a shared machine moves the figures by a factor of two within
+// seconds; run with --benchmark_enable_random_interleaving=true so that the
+// repetitions of each line are spread over the same stretch of time.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <time.h>
@@ -27,7 +40,10 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include <asio/buffer.hpp>
@@ -98,6 +114,14 @@ class EchoCommand : public IRpcCommand {
     UdpRpcService* requeue_;
 };
 
+// Every thread of the process, voluntary and involuntary: each is a thread
+// put to sleep or taken off a core, the main cost of a round trip on loopback.
+double ProcessContextSwitches() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_nvcsw + usage.ru_nivcsw);
+}
+
 double ProcessCpuSeconds() {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
@@ -109,7 +133,9 @@ double ProcessCpuSeconds() {
 class RoundTripCost {
   public:
     RoundTripCost()
-        : cpuStart_(ProcessCpuSeconds()), wallStart_(std::chrono::steady_clock::now()) {}
+        : cpuStart_(ProcessCpuSeconds()),
+          switchesStart_(ProcessContextSwitches()),
+          wallStart_(std::chrono::steady_clock::now()) {}
 
     void Report(benchmark::State& state) const {
         const double cpu = ProcessCpuSeconds() - cpuStart_;
@@ -120,10 +146,13 @@ class RoundTripCost {
         state.counters["round_trips_per_s"] = trips / wall;
         state.counters["cpu_us_per_round_trip"] = cpu / trips * 1e6;
         state.counters["cores"] = cpu / wall;
+        state.counters["switches_per_round_trip"] =
+            (ProcessContextSwitches() - switchesStart_) / trips;
     }
 
   private:
     double cpuStart_;
+    double switchesStart_;
     std::chrono::steady_clock::time_point wallStart_;
 };
 
@@ -175,12 +204,17 @@ void UdpRpc(benchmark::State& state) {
     cost.Report(state);
 }
 
+asio::ip::tcp::socket ConnectTcp(asio::io_context& io, std::uint16_t port) {
+    asio::ip::tcp::socket socket(io);
+    socket.connect({asio::ip::make_address("127.0.0.1"), port});
+    socket.set_option(asio::ip::tcp::no_delay(true));
+    return socket;
+}
+
 void BareTcp(benchmark::State& state) {
     EchoServer server;
     asio::io_context io;
-    asio::ip::tcp::socket socket(io);
-    socket.connect({asio::ip::make_address("127.0.0.1"), server.Port()});
-    socket.set_option(asio::ip::tcp::no_delay(true));
+    asio::ip::tcp::socket socket = ConnectTcp(io, server.Port());
     NetworkEncoder encoder;
     std::vector<std::uint8_t> reply;
     std::int32_t id = 1;
@@ -192,6 +226,53 @@ void BareTcp(benchmark::State& state) {
         asio::read(socket, asio::buffer(reply));
     }
     cost.Report(state);
+}
+
+// The bare ping-pong with the hand-off every RPC client that delivers answers
+// on the main thread makes: an I/O thread (an io_context with one pending
+// read, as ours) receives the answer and wakes the main thread, which sleeps
+// on a condition variable after writing the request itself.
+void BareTcpReaderThread(benchmark::State& state) {
+    EchoServer server;
+    asio::io_context io;
+    asio::ip::tcp::socket socket = ConnectTcp(io, server.Port());
+    NetworkEncoder encoder;
+    std::mutex lock;
+    std::condition_variable answered;
+    std::size_t received = 0;  // under lock
+    std::array<std::uint8_t, 4096> buffer{};
+    std::function<void()> read = [&] {
+        socket.async_read_some(asio::buffer(buffer),
+                               [&](const std::error_code& error, std::size_t n) {
+                                   if (error) return;
+                                   {
+                                       std::lock_guard guard(lock);
+                                       received += n;
+                                   }
+                                   answered.notify_all();
+                                   read();
+                               });
+    };
+    {
+        std::lock_guard guard(lock);
+        read();
+    }
+    std::thread reader([&] { io.run(); });
+    std::int32_t id = 1;
+    std::size_t expected = 0;
+    {
+        const RoundTripCost cost;
+        for (auto _ : state) {
+            const Payload frame = encoder.Encode(RequestBytes(id++));
+            expected += frame.size();
+            asio::write(socket, asio::buffer(frame));
+            std::unique_lock guard(lock);
+            answered.wait(guard, [&] { return received >= expected; });
+        }
+        cost.Report(state);
+    }
+    io.stop();
+    reader.join();
 }
 
 void TcpRpc(benchmark::State& state) {
@@ -209,8 +290,10 @@ void TcpRpc(benchmark::State& state) {
     for (auto _ : state) {
         const std::int64_t before = command->answers;
         service.SendRpcRequest(command);
-        while (command->answers == before)
+        while (command->answers == before) {
+            service.WaitForResponses(std::chrono::milliseconds(100));
             service.Pump();
+        }
     }
     cost.Report(state);
     IoThreads::SetPollWindow(window);
@@ -242,10 +325,12 @@ BENCHMARK(UdpRpc)
     ->Arg(10)
     ->Apply(Repeated);
 BENCHMARK(BareTcp)->Name("tcp/bare_asio_one_outstanding")->Apply(Repeated);
+BENCHMARK(BareTcpReaderThread)->Name("tcp/bare_asio_reader_thread")->Apply(Repeated);
 BENCHMARK(TcpRpc)
     ->Name("tcp/RpcService_one_outstanding")
     ->ArgName("poll_us")
     ->Arg(IoThreads::kDefaultPollWindow.count())
+    ->Arg(200)
     ->Arg(0)
     ->Apply(Repeated);
 

@@ -97,6 +97,15 @@ void RpcService::Pump(float frameSeconds) {
     spareResponses = std::move(taken);
 }
 
+bool RpcService::WaitForResponses(std::chrono::microseconds timeout) {
+    std::unique_lock guard(respQueueLock);
+    ++responseWaiters;
+    const bool queued =
+        responsesArrived.wait_for(guard, timeout, [this] { return !responses.empty(); });
+    --responseWaiters;
+    return queued;
+}
+
 bool RpcService::HasOutgoingRequest() const {
     return outstanding.load(std::memory_order_acquire);
 }
@@ -316,7 +325,7 @@ bool RpcService::RpcPath(const Bytes& payload) {
     RpcResponse response;
     MessageReader::MergeFrom(response, payload);
     const auto size = static_cast<std::int64_t>(payload.size());
-    std::lock_guard guard(respQueueLock);
+    std::unique_lock guard(respQueueLock);
     if (size > rpcServiceConfig.maxQueuedResponseBytes - queuedBytes) return false;
     queuedBytes += size;
     NetworkResponse queued{std::move(response), currentRequest, false};
@@ -335,6 +344,10 @@ bool RpcService::RpcPath(const Bytes& payload) {
         SetCurrentLocked(nullptr);
         rpcRequestStatus = RpcRequestStatus::Responded;
     }
+    const bool waited = responseWaiters > 0;
+    guard.unlock();
+    // Notified outside the lock, so the woken thread does not block on it.
+    if (waited) responsesArrived.notify_all();
     return true;
 }
 

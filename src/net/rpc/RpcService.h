@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -50,6 +51,12 @@ class RpcService : public IRpcService, public ConnectionListener {
     // Advances the flush countdown by `frameSeconds` (for callers that own
     // the frame time, and tests).
     void Pump(float frameSeconds);
+    // Blocks the calling thread until an answer or push is waiting for Pump,
+    // or until `timeout` has passed; true when one is waiting. For a caller
+    // with nothing else to do between frames (a tool, a benchmark), which
+    // would otherwise spin on Pump: the thread sleeps in the system, like a
+    // blocking read, and the I/O thread that queues the answer wakes it.
+    bool WaitForResponses(std::chrono::microseconds timeout);
     bool HasOutgoingRequest() const override;
     void Connect(bool force) override;
     void CancelCurrentRequest() override;
@@ -132,6 +139,10 @@ class RpcService : public IRpcService, public ConnectionListener {
     // under respQueueLock, read without it.
     std::atomic<bool> outstanding{false};
     std::atomic<bool> responsesQueued{false};
+    // WaitForResponses sleeps on it under respQueueLock; an answer notifies
+    // only while someone waits, so a Pump loop pays nothing for it.
+    std::condition_variable responsesArrived;
+    int responseWaiters = 0;  // under respQueueLock
 
     float timeToAutoFlush = 0.0f;  // main thread only
     std::optional<std::chrono::steady_clock::time_point> lastPump;

@@ -16,7 +16,12 @@ namespace runmat {
 class IoThreads {
   public:
     static constexpr int kThreadCount = 1;
-    static constexpr std::chrono::microseconds kDefaultPollWindow{200};
+    // About what waking a sleeping thread costs on a virtual machine: polling
+    // any longer for the next completion costs more than it saves. Requests
+    // are written on the caller's thread, so on a request-answer link the
+    // completions here are the answers, one round trip apart, which is
+    // longer; the window catches the pieces of a large frame and bursts.
+    static constexpr std::chrono::microseconds kDefaultPollWindow{20};
 
     static asio::io_context& Context();
 

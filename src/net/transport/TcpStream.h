@@ -1,14 +1,24 @@
 #pragma once
-// One TCP socket, optionally wrapped in TLS, with all its operations
-// serialised on a strand of the shared I/O threads. NetworkTcpConnection owns
-// it; the decoder reads through it. Methods may be called from any thread;
-// handlers run on the strand, one at a time, in completion order.
+// One TCP socket, optionally wrapped in TLS, with its operations serialised
+// on a strand of the shared I/O threads. NetworkTcpConnection owns it; the
+// decoder reads through it. Methods may be called from any thread; handlers
+// run on the strand, one at a time, in completion order.
+//
+// The one exception is a write on a plain stream with no write in progress:
+// the caller's thread sends it at once, without a hand-off to an I/O thread
+// (which costs a wake-up per request). Every call on the plain socket, on the
+// strand or off it, is made under socketLock_, so no two overlap, as Asio
+// requires of a shared socket; a pending read is not a call in progress (the
+// reactor works on a copy of the descriptor), but starting the next one is,
+// and it takes the lock too. A TLS stream's pending read runs the TLS engine
+// in handlers on the strand, so its writes stay on the strand.
 
 #include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -44,6 +54,8 @@ class TcpStream : public std::enable_shared_from_this<TcpStream> {
     const std::string& HandshakeFailure() const { return handshakeFailure_; }
     void AsyncReadSome(std::uint8_t* data, std::size_t size, ReadHandler done);
     // Queues a whole frame; frames go out in call order, one write at a time.
+    // A frame sent at once reports success on the calling thread; a failure,
+    // and any frame that had to wait, is reported on the strand.
     void AsyncWrite(std::shared_ptr<const Payload> frame, DoneHandler done);
     void Close();
 
@@ -53,11 +65,18 @@ class TcpStream : public std::enable_shared_from_this<TcpStream> {
     struct PendingWrite {
         std::shared_ptr<const Payload> frame;
         DoneHandler done;
+        std::size_t sent = 0;  // bytes of the frame already on the wire
     };
 
     void ApplySocketOptions();
     void DescribeHandshakeFailure(const std::error_code& error);
+    // Sends as much of the front frame as the socket takes without waiting;
+    // true when all of it went. socketLock_ held, plain stream only.
+    bool SendNow(std::error_code& error);
+    // On the strand, socketLock_ held: starts the asynchronous write of the
+    // front frame.
     void WriteNext();
+    void OnWritten(const std::error_code& error);
     void CloseOnStrand();
 
     NetworkConfig config_;
@@ -68,7 +87,14 @@ class TcpStream : public std::enable_shared_from_this<TcpStream> {
     asio::steady_timer writeTimer_;
     std::shared_ptr<asio::ssl::context> tlsContext_;
     std::optional<asio::ssl::stream<asio::ip::tcp::socket&>> tls_;
+    // Guards the calls on the socket (see the top), the write queue and the
+    // flags below. Never held while a handler of a caller runs.
+    std::mutex socketLock_;
+    // The front frame is being written, or is about to be by a hand-off to
+    // the strand; the frames behind it wait for its completion.
     std::deque<PendingWrite> writes_;
+    bool writing_ = false;  // an asynchronous write of the front frame is in flight
+    bool encrypted_ = false;
     std::atomic<bool> connected_{false};
     bool closed_ = false;
     bool writeTimedOut_ = false;

@@ -114,6 +114,29 @@ TEST_F(RpcServiceFixture, SendsOneRequestInAGatewayFrameAndDeliversItsAnswerInPu
     EXPECT_EQ(second->answers.front().id, 2);
 }
 
+TEST_F(RpcServiceFixture, SleepsUntilAnAnswerIsQueuedAndLeavesItForPump) {
+    server.SetFrameHandler([](const Payload& frame) {
+        return std::vector<Payload>{GatewayFrames::EchoGateway(frame)};
+    });
+    auto service = Connected();
+    // Nothing is on its way: the wait ends at its limit.
+    EXPECT_FALSE(service->WaitForResponses(std::chrono::milliseconds(1)));
+
+    // A thread already asleep is woken by the answer.
+    auto woken = std::async(std::launch::async,
+                            [&] { return service->WaitForResponses(GatewayTestServer::kWait); });
+    auto command = std::make_shared<TestCommand>(7, Bytes{4, 5});
+    ASSERT_TRUE(service->SendRpcRequest(command));
+    EXPECT_TRUE(woken.get());
+    EXPECT_TRUE(service->WaitForResponses(GatewayTestServer::kWait));
+    EXPECT_TRUE(command->answers.empty());
+
+    service->Pump(0.0f);
+    ASSERT_EQ(command->answers.size(), 1u);
+    EXPECT_EQ(command->answers.front().responseBody, (Bytes{4, 5}));
+    EXPECT_FALSE(service->WaitForResponses(std::chrono::milliseconds(1)));
+}
+
 TEST_F(RpcServiceFixture, RoutesErrorsPushesAndStrayAnswers) {
     server.SetFrameHandler([](const Payload& frame) {
         const RpcRequest request = GatewayFrames::DecodeRequest(frame);

@@ -68,6 +68,25 @@ TEST(NetworkTcpConnection, SendsFramesInCallOrder) {
     EXPECT_EQ(server.Frames(), sent);
 }
 
+TEST(NetworkTcpConnection, KeepsCallOrderWhenTheSocketCannotTakeAFrameAtOnce) {
+    GatewayTestServer server;
+    // Nobody reads at first, so the large frames fill the socket buffers
+    // and the frames behind them have to wait.
+    server.SetReadPaused(true);
+    Dialled dialled(LoopbackConfig(server.Port()));
+    ASSERT_TRUE(dialled.listener->WaitFor("connected"));
+    std::vector<Payload> sent;
+    for (std::uint8_t i = 0; i < 12; ++i) {
+        const std::size_t size = i % 4 == 1 ? 3 * 1024 * 1024 : 10 + i;
+        sent.push_back(Payload(size, i));
+        dialled.connection->Send(sent.back());
+    }
+    server.SetReadPaused(false);
+    ASSERT_TRUE(server.WaitForFrames(sent.size()));
+    EXPECT_EQ(server.Frames(), sent);
+    EXPECT_EQ(dialled.listener->Count("send-error"), 0u);
+}
+
 TEST(NetworkTcpConnection, RefusesASecondConnect) {
     GatewayTestServer server;
     Dialled dialled(LoopbackConfig(server.Port()));

@@ -140,7 +140,8 @@ class GatewayTestServer::Impl::Session : public std::enable_shared_from_this<Ses
     }
 
     void Start() {
-        if (server_.readPaused) return;
+        unread_ = server_.readPaused;
+        if (unread_) return;
         if (!server_.tls) return Read();
         tls_.emplace(socket_, *server_.tls);
         tls_->async_handshake(asio::ssl::stream_base::server,
@@ -148,6 +149,11 @@ class GatewayTestServer::Impl::Session : public std::enable_shared_from_this<Ses
                                   if (error) return self->Close();
                                   self->Read();
                               });
+    }
+
+    // Starts a session that was left unread.
+    void Resume() {
+        if (unread_ && !closed_) Start();
     }
 
     void Send(Outgoing outgoing) {
@@ -238,6 +244,7 @@ class GatewayTestServer::Impl::Session : public std::enable_shared_from_this<Ses
     Payload received_;
     std::deque<Outgoing> queue_;
     bool closed_ = false;
+    bool unread_ = false;
 };
 
 void GatewayTestServer::Impl::Accept() {
@@ -360,7 +367,13 @@ void GatewayTestServer::StopListening() {
 }
 
 void GatewayTestServer::SetReadPaused(bool paused) {
-    impl_->RunOnServer([impl = impl_.get(), paused] { impl->readPaused = paused; });
+    impl_->RunOnServer([impl = impl_.get(), paused] {
+        impl->readPaused = paused;
+        if (paused) return;
+        const auto sessions = impl->sessions;  // a session may close and leave the set
+        for (const auto& session : sessions)
+            session->Resume();
+    });
 }
 
 void GatewayTestServer::SetRefuseConnections(bool refuse) {

@@ -58,7 +58,8 @@ class GatewayTestServer {
     void SetRefuseConnections(bool refuse);
     // Closes the listening socket: later connection attempts are refused.
     void StopListening();
-    // Leaves the bytes of connections accepted from now on unread.
+    // Leaves the bytes of connections accepted from now on unread; turned
+    // off, the connections left unread start reading.
     void SetReadPaused(bool paused);
 
     std::size_t AcceptedCount() const;
