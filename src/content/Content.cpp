@@ -11,6 +11,7 @@
 #include "content/SoundSet.h"
 #include "content/SpriteSet.h"
 #include "content/ToolkitTemplates.h"
+#include "content/TournamentTemplates.h"
 #include "content/TrackTextures.h"
 
 namespace runmat::content {
@@ -27,6 +28,7 @@ void RegisterAll(eng::World& world) {
     RegisterScreenTemplates(world);
     RegisterSettingsTemplates(world);
     RegisterShopTemplates(world);
+    RegisterTournamentTemplates(world);
     RegisterGameScene(world);
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/DialogCard.h"
 #include "content/Palette.h"
 #include "content/SpriteSet.h"
 #include "content/UiBuild.h"
@@ -140,13 +141,8 @@ eng::SceneObject* BuildChatRow(eng::World& w, eng::Transform* parent) {
 
 eng::SceneObject* BuildChatDialog(eng::World& w, eng::Transform* parent) {
     eng::SceneObject* root = UI::Stretched(w, "ChatDialog", parent);
-    UI::AddImage(w, root, nullptr, pal::Darkener);
     auto* dialog = root->AddComponent<ChatDialog>();
-    eng::SceneObject* card =
-        UI::Node(w, "Card", &root->transform(), {0.04f, 0.08f}, {0.96f, 0.88f});
-    UI::AddImage(w, card, "Sprites/Panel", pal::White);
-    UI::Label(w, "Title", &card->transform(), {0.05f, 0.91f}, {0.95f, 0.98f}, 64, pal::Ink, true)
-        ->SetText("Live chat");
+    eng::SceneObject* card = DialogCard(w, root, "Live chat");
 
     eng::SceneObject* mask =
         UI::Node(w, "ChatWindow", &card->transform(), {0.03f, 0.14f}, {0.97f, 0.9f});
@@ -204,20 +200,23 @@ MenuSideBar* BuildMenuSideBar(eng::World& w, eng::Transform* menuRoot) {
         int row;
         void (MenuSideBar::*open)();
     };
+    constexpr const char* kSprite = "Sprites/ButtonSecondary";
     const Entry entries[] = {
-        {"TrackShopButton", "Paint", "Sprites/ButtonSecondary", 0.03f, 1,
-         &MenuSideBar::OpenTrackShop},
-        {"SettingsButton", "Options", "Sprites/ButtonSecondary", 0.71f, 0,
-         &MenuSideBar::OpenSettings},
-        {"ChatButton", "Chat", "Sprites/ButtonSecondary", 0.71f, 1, &MenuSideBar::OpenChat},
+        {"CarShopButton", "Cars", kSprite, 0.03f, 0, &MenuSideBar::OpenCarShop},
+        {"TrackShopButton", "Paint", kSprite, 0.03f, 1, &MenuSideBar::OpenTrackShop},
+        {"CupButton", "Cup", kSprite, 0.03f, 2, &MenuSideBar::OpenTournament},
+        {"SettingsButton", "Options", kSprite, 0.73f, 0, &MenuSideBar::OpenSettings},
+        {"ChatButton", "Chat", kSprite, 0.73f, 1, &MenuSideBar::OpenChat},
     };
     for (const Entry& e : entries) {
-        const float top = 0.76f - 0.1f * static_cast<float>(e.row);
-        CustomButton* b = UI::MakeButton(w, e.name, &root->transform(), {e.minX, top - 0.085f},
-                                         {e.minX + 0.26f, top}, e.sprite, e.label);
+        // Three rows above the menu's card, 144 px high on the reference canvas.
+        const float top = 0.875f - 0.085f * static_cast<float>(e.row);
+        CustomButton* b = UI::MakeButton(w, e.name, &root->transform(), {e.minX, top - 0.075f},
+                                         {e.minX + 0.24f, top}, e.sprite, e.label);
+        if (eng::Text* label = b->buttonLabel()) label->SetResizeTextMaxSize(46);
         b->onClick.AddListener(bar, [bar, open = e.open] { (bar->*open)(); });
     }
-    BuildFreeCoinsButton(w, &root->transform(), 0.28f, 0.785f, 0.72f, 0.875f);
+    BuildFreeCoinsButton(w, &root->transform(), 0.29f, 0.8f, 0.71f, 0.875f);
     return bar;
 }
 

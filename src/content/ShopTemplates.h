@@ -9,6 +9,7 @@ class World;
 namespace runmat::content {
 
 inline constexpr const char* kTrackTilePath = "Shop/TrackTile";
+inline constexpr const char* kCarGroupPath = "Shop/CarGroup";
 
 void RegisterShopTemplates(eng::World& world);
 

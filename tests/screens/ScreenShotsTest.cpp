@@ -7,13 +7,20 @@
 #include <string>
 
 #include "engine/render/Renderer.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "screens/ScreensFixture.h"
+#include "screens/prerace/CarDisplayElement.h"
 #include "screens/settings/SettingsPopup.h"
 #include "screens/settings/UIOption.h"
+#include "screens/shop/CarPurchaseDialog.h"
+#include "screens/shop/CarShop.h"
+#include "screens/shop/CarStatUI.h"
 #include "screens/shop/TrackDisplay.h"
 #include "screens/shop/TrackShop.h"
+#include "screens/tournament/TournamentDialog.h"
+#include "screens/tournament/TournamentElementTeam.h"
 #include "uikit/buttons/ToggleButton.h"
 
 namespace screenstest {
@@ -99,6 +106,62 @@ TEST_F(ScreenShots, EveryPaintShopTileShowsItsSkin) {
         EXPECT_GT(s.lumaSpread, 4.0f) << tile->gameObject().name() << " shows a flat colour";
     }
     EXPECT_GT(Inside(Rect(*shop->playerTrackDisplay->trackImage)).lumaSpread, 4.0f);
+}
+
+TEST_F(ScreenShots, TheBracketMarksThePlayersSideInItsColourAndWithYou) {
+    Press("CupButton");
+    auto* dialog = Find<TournamentDialog>();
+    ASSERT_NE(dialog, nullptr);
+    Shoot("tournament");
+    int marked = 0;
+    for (const auto& level : dialog->uiElementLevels)
+        for (TournamentElement* race : level.elements)
+            for (TournamentElementTeam* side : {race->teamA, race->teamB}) {
+                if (!side->playerMark->activeSelf()) continue;
+                ++marked;
+                const Stats bar = Inside(Rect(*side->teamBG));
+                EXPECT_GT(bar.meanB, bar.meanR + 30) << "the player's side is light blue";
+                // The dark YOU tag stands out of the bar in grey too.
+                EXPECT_GT(bar.lumaSpread, 20.0f);
+            }
+    EXPECT_EQ(marked, 1);
+}
+
+TEST_F(ScreenShots, TheCarShopShowsALivePreviewOnEveryTeamCard) {
+    Press("CarShopButton");
+    auto* shop = Find<CarShop>();
+    ASSERT_NE(shop, nullptr);
+    Frames(10);
+    Shoot("car-shop");
+    ASSERT_FALSE(shop->teamDisplayElements().empty());
+    for (CarDisplayElement* card : shop->teamDisplayElements())
+        EXPECT_GT(Inside(Rect(*card)).lumaSpread, 12.0f) << card->gameObject().name();
+}
+
+TEST_F(ScreenShots, ThePurchaseDialogFillsTheGripBarByTheCarsGrip) {
+    Press("CarShopButton");
+    auto* shop = Find<CarShop>();
+    ASSERT_NE(shop, nullptr);
+    Frames(10);
+    CarDisplayElement* taxi = nullptr;
+    for (CarDisplayElement* card : shop->sectionDisplayElements())
+        if (card->car()->id == "city_taxi") taxi = card;
+    ASSERT_NE(taxi, nullptr);
+    taxi->onClick.Raise(taxi);
+    auto* dialog = Find<CarPurchaseDialog>();
+    ASSERT_NE(dialog, nullptr);
+    Shoot("car-purchase");
+    const auto& bar = Rect(*dialog->statUI->gripBar);
+    const auto corners = bar.GetWorldCorners();
+    const float fill = dialog->statUI->gripBar->fillAmount();
+    const int y = shot.height - static_cast<int>((corners[0].y + corners[1].y) / 2.0f);
+    auto gold = [&](float at) {
+        const int x = static_cast<int>(corners[0].x + (corners[2].x - corners[0].x) * at);
+        const std::uint8_t* p = &shot.rgba[(static_cast<std::size_t>(y) * shot.width + x) * 4];
+        return p[0] > 200 && p[1] > 150 && p[2] < 120;
+    };
+    EXPECT_TRUE(gold(fill * 0.5f)) << "filled part";
+    EXPECT_FALSE(gold(std::min(1.0f, fill + 0.1f))) << "empty part";
 }
 
 TEST_F(ScreenShots, TheChatFillsWithMessages) {

@@ -83,8 +83,8 @@ class ScreensFixture : public ::testing::Test {
     void Seconds(double s) { Frames(static_cast<int>(s * 60.0 + 0.5)); }
 
     // The live, shown button of that name; nullptr when there is none.
-    CustomButton* FindButton(const std::string& name) {
-        for (CustomButton* b : world.FindObjectsOfType<CustomButton>())
+    eng::Button* FindButton(const std::string& name) {
+        for (eng::Button* b : world.FindObjectsOfType<eng::Button>())
             if (b->gameObject().name() == name && b->gameObject().activeInHierarchy() &&
                 !b->gameObject().destroyRequested())
                 return b;
@@ -92,7 +92,7 @@ class ScreensFixture : public ::testing::Test {
     }
     // Presses it as a player would; fails the test when it cannot be pressed.
     void Press(const std::string& name) {
-        CustomButton* b = FindButton(name);
+        eng::Button* b = FindButton(name);
         ASSERT_NE(b, nullptr) << name << " is not on the screen";
         ASSERT_TRUE(b->interactable()) << name << " is disabled";
         b->onClick.Invoke();
