@@ -6,7 +6,9 @@
 #include "game/controller/Game.h"
 #include "screens/settings/ChatDialog.h"
 #include "screens/settings/SettingsPopup.h"
+#include "screens/shop/CarShop.h"
 #include "screens/shop/TrackShop.h"
+#include "screens/tournament/TournamentDialog.h"
 
 namespace runmat {
 
@@ -18,6 +20,19 @@ void MenuSideBar::HideMenuUntilClosed(UIDialog& dialog) {
         if (menu && Game::instance && Game::instance->GetGameState() == GameState::Menu)
             menu->SetActive(true);
     });
+}
+
+void MenuSideBar::OpenCarShop() {
+    if (CarShop* shop = CarShop::Open(false)) HideMenuUntilClosed(*shop);
+}
+
+void MenuSideBar::OpenTournament() {
+    Game::instance->ShowDialog<TournamentDialog>(TournamentDialog::Path,
+                                                 [this](TournamentDialog* dialog) {
+                                                     if (!dialog) return;
+                                                     dialog->Init();
+                                                     HideMenuUntilClosed(*dialog);
+                                                 });
 }
 
 void MenuSideBar::OpenTrackShop() {

@@ -20,7 +20,9 @@ class MenuSideBar : public eng::Behaviour {
     // Scene-editor field: what is hidden while a full-screen dialog is open.
     eng::SceneObject* menuRoot = nullptr;
 
+    void OpenCarShop();
     void OpenTrackShop();
+    void OpenTournament();
     void OpenSettings();
     void OpenChat();
 
