@@ -1,12 +1,21 @@
-// runmat-tool race-sim --races N --seed S [--cars C] [--config FILE]
+// runmat-tool race-sim --races N --seed S [--cars C] [--config FILE] [--first-race]
 //
 // Runs N seeded headless races (RaceSim) of C cars and prints one line per race (winner,
 // length, who fell when), a pose-hash line for replay checks, and last one line of JSON:
-//   {"races":N,"decided_by_rule":F,"median_race_s":F,"escaped":N,"jostle":F,"realtime_factor":F}
+//   {"races":N,"decided_by_rule":F,"median_race_s":F,"escaped":N,"jostle":F,"realtime_factor":F,
+//    "player_won":F,"decided_20_40":F,"first_fall_s":F,"first_fall_share":F,"fall_spread":F,
+//    "fall_gap":F,"screen_fill":F}
 // decided_by_rule: share of races ended by the last-car rule rather than the belt's timer;
 // median_race_s: median race length in game seconds; escaped: bodies that became non-finite
 // or left the sane box; jostle: share of races in which a car moved sideways by more than its
-// own width; realtime_factor: simulated seconds over wall seconds for the whole run.
+// own width; realtime_factor: simulated seconds over wall seconds for the whole run;
+// player_won: share of team races won by the player's team; decided_20_40: share of races that
+// lasted 20 to 40 s; first_fall_s: median time of a race's first fall; first_fall_share: median
+// of that time over the race's length; fall_spread: median of the interquartile range of a
+// race's fall times over its length; fall_gap: median of a race's median gap between falls over
+// its length; screen_fill: median of a race's median share of the screen (the larger of height
+// and width) covered by the box around the racing cars, from the race camera's projection.
+// --first-race races as a new player's first race, with the player's first-race favour.
 #include "RaceSimCommand.h"
 
 #include <fmt/format.h>
@@ -35,6 +44,43 @@ struct Options {
     int cars = 0;
     std::string mode = "team";
     std::string config;
+    bool firstRace = false;
+};
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+// Linear interpolation between the closest ranks of sorted values.
+double Quantile(const std::vector<double>& sorted, double q) {
+    if (sorted.empty()) return 0.0;
+    const double at = q * static_cast<double>(sorted.size() - 1);
+    const std::size_t i = static_cast<std::size_t>(at);
+    const std::size_t j = std::min(i + 1, sorted.size() - 1);
+    return sorted[i] + (sorted[j] - sorted[i]) * (at - static_cast<double>(i));
+}
+
+// Per-race pacing figures, each as a share of the race's length.
+struct Pacing {
+    std::vector<double> firstFall, firstShare, spread, gap;
+
+    void Add(const RaceResult& r) {
+        if (r.falls.empty() || r.length <= 0.0) return;
+        std::vector<double> times;
+        for (const RaceFall& f : r.falls)
+            times.push_back(f.time);
+        std::sort(times.begin(), times.end());
+        firstFall.push_back(times.front());
+        firstShare.push_back(times.front() / r.length);
+        spread.push_back((Quantile(times, 0.75) - Quantile(times, 0.25)) / r.length);
+        std::vector<double> gaps;
+        for (std::size_t i = 1; i < times.size(); ++i)
+            gaps.push_back(times[i] - times[i - 1]);
+        if (!gaps.empty()) gap.push_back(Median(gaps) / r.length);
+    }
 };
 
 bool LooksLikeJson(const std::vector<std::uint8_t>& bytes) {
@@ -86,11 +132,14 @@ void Run(const Options& o, ToolContext& context) {
                           : o.mode == "misc" ? RaceMode::Misc
                                              : RaceMode::Team;
     RaceSim sim(config, mode);
+    sim.SetFirstRace(o.firstRace);
     if (o.cars > sim.MaxCars())
         throw ToolError(fmt::format("--cars must be at most {}: the spawn grid holds {} cars",
                                     sim.MaxCars(), sim.MaxCars()));
     std::vector<double> lengths;
-    int byRule = 0, jostled = 0, escaped = 0;
+    std::vector<double> fills;
+    Pacing pacing;
+    int byRule = 0, jostled = 0, escaped = 0, playerWon = 0, inWindow = 0;
     double simulated = 0.0;
     std::uint64_t hash = 1469598103934665603ull;
     const auto start = std::chrono::steady_clock::now();
@@ -102,6 +151,10 @@ void Run(const Options& o, ToolContext& context) {
         jostled += r.jostle;
         escaped += r.escaped;
         simulated += r.simulated;
+        playerWon += r.winnerTeam == "Player";
+        inWindow += r.length >= 20.0 && r.length <= 40.0;
+        fills.push_back(r.screenFill);
+        pacing.Add(r);
         hash = (hash ^ r.poseHash) * 1099511628211ull;
         context.out << fmt::format("race {}: winner {} ({}) after {:.1f}s by {}; fell: {}{}\n",
                                    i + 1, r.winner.empty() ? "none" : r.winner, r.winnerTeam,
@@ -110,16 +163,19 @@ void Run(const Options& o, ToolContext& context) {
     }
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::sort(lengths.begin(), lengths.end());
-    const std::size_t n = lengths.size();
-    const double median = n % 2 ? lengths[n / 2] : 0.5 * (lengths[n / 2 - 1] + lengths[n / 2]);
+    const double median = Median(lengths);
+    const double races = o.races;
     context.out << fmt::format("pose hash {:016x}\n", hash);
     context.out << fmt::format(
         "{{\"races\":{},\"decided_by_rule\":{:.3f},\"median_race_s\":{:.2f},\"escaped\":{},"
         "\"jostle\":{:.3f},"
-        "\"realtime_factor\":{:.1f}}}\n",
-        o.races, static_cast<double>(byRule) / o.races, median, escaped,
-        static_cast<double>(jostled) / o.races, wall > 0.0 ? simulated / wall : 0.0);
+        "\"realtime_factor\":{:.1f},\"player_won\":{:.3f},\"decided_20_40\":{:.3f},"
+        "\"first_fall_s\":{:.2f},\"first_fall_share\":{:.3f},\"fall_spread\":{:.3f},"
+        "\"fall_gap\":{:.3f},\"screen_fill\":{:.3f}}}\n",
+        o.races, byRule / races, median, escaped, jostled / races,
+        wall > 0.0 ? simulated / wall : 0.0, playerWon / races, inWindow / races,
+        Median(pacing.firstFall), Median(pacing.firstShare), Median(pacing.spread),
+        Median(pacing.gap), Median(fills));
 }
 
 }  // namespace
@@ -136,6 +192,8 @@ void RaceSimCommand::Add(CLI::App& app, ToolContext& context) {
         ->check(CLI::IsMember({"team", "bet", "misc"}));
     cmd->add_option("--config", options->config,
                     "config resource file or JSON tuning (default: the asset folder's resource)");
+    cmd->add_flag("--first-race", options->firstRace,
+                  "race as a new player's first race (the player's cars get the favour)");
     cmd->callback([options, &context] { Run(*options, context); });
 }
 

@@ -19,6 +19,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/rig/VirtualCamera.h"
 #include "game/controller/Game.h"
 #include "game/rounds/CarBetRound.h"
 #include "game/rounds/MiscObjectRound.h"
@@ -91,6 +93,34 @@ struct Racer {
     bool escaped = false;
 };
 
+// The larger side, as a share of the view, of the viewport box around the
+// racers still on the belt (the box clipped to the view).
+float ScreenFill(const eng::Camera& camera, const std::vector<Racer>& racers) {
+    eng::Vec2 lo(1.0f), hi(0.0f);
+    for (const Racer& r : racers) {
+        if (r.fell || !r.object->mainCollider) continue;
+        const eng::Bounds b = r.object->mainCollider->bounds();
+        for (int corner = 0; corner < 8; ++corner) {
+            const eng::Vec3 p(corner & 1 ? b.max().x : b.min().x,
+                              corner & 2 ? b.max().y : b.min().y,
+                              corner & 4 ? b.max().z : b.min().z);
+            const eng::Vec3 v = camera.WorldToViewportPoint(p);
+            if (v.z <= 0.0f) continue;
+            lo = glm::min(lo, glm::clamp(eng::Vec2(v), 0.0f, 1.0f));
+            hi = glm::max(hi, glm::clamp(eng::Vec2(v), 0.0f, 1.0f));
+        }
+    }
+    if (hi.x < lo.x || hi.y < lo.y) return 0.0f;
+    return std::max(hi.x - lo.x, hi.y - lo.y);
+}
+
+double Median(std::vector<float> values) {
+    if (values.empty()) return 0.0;
+    const std::size_t mid = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + mid, values.end());
+    return values[mid];
+}
+
 }  // namespace
 
 RaceSim::RaceSim(const GameConfig& config, RaceMode mode) : config_(config), mode_(mode) {
@@ -123,12 +153,12 @@ GameConfig RaceSim::ConfigFor(int cars) const {
     return config;
 }
 
-// A save past the first race (which favours the player) with the team of
-// the requested size, so the game opens no name popup and pays no favour.
+// A save with the team of the requested size, so the game opens no name
+// popup; past the first race (which favours the player) unless asked for it.
 void RaceSim::WriteSave(const GameConfig& config, int playerCars) const {
     PlayerSave save;
     save.money = 100;
-    save.roundNumber = 1;
+    save.roundNumber = firstRace_ ? 0 : 1;
     save.username = "race-sim";
     save.saveVersion = PlayerSaveStore::SaveVersion;
     save.lastDailyCoinsTime = eng::Clock::UtcNowSeconds();
@@ -233,6 +263,9 @@ RaceResult RaceSim::Run(std::uint32_t seed, int cars) {
     for (Racer& r : racers)
         r.startX = r.object->transform().position().x;
 
+    const auto* rig = world.FindObjectOfType<eng::VirtualCamera>();
+    const eng::Camera* camera = rig ? rig->output : nullptr;
+    std::vector<float> fills;
     auto& physics = eng::PhysicsWorld::Of(world);
     const std::int64_t invalidBefore = physics.invalidBodyCount();
     const double limit = game.runmat->settings->duration + 10.0;
@@ -246,12 +279,16 @@ RaceResult RaceSim::Run(std::uint32_t seed, int cars) {
             }
             if (!r.fell && std::abs(p.x - r.startX) > r.width) result.jostle = true;
         }
+        if (camera && !state->raceEnded) fills.push_back(ScreenFill(*camera, racers));
     }
+    result.screenFill = Median(std::move(fills));
     result.escaped += static_cast<int>(physics.invalidBodyCount() - invalidBefore);
     result.decidedByRule = state->raceEnded;
     result.length = world.time().time - releasedAt;
     result.simulated = world.time().time;
-    const RunmatObject* winner = state->raceEnded ? state->winningObject : nullptr;
+    // At the timer's end the race state has named its winner (in team races
+    // the player's, whoever is left); the last-object rule names it otherwise.
+    const RunmatObject* winner = state->raceEnded || timerEnded ? state->winningObject : nullptr;
     for (const Racer& r : racers) {
         if (winner || r.fell) continue;
         winner = r.object;

@@ -35,6 +35,10 @@ struct RaceResult {
     bool jostle = false;
     int escaped = 0;
     std::vector<RaceFall> falls;
+    // Median over the racing frames of the share of the screen (the larger
+    // of height and width) that the box around the cars still racing covers
+    // in the race camera's view.
+    double screenFill = 0.0;
     std::uint64_t poseHash = 0;
 };
 
@@ -60,12 +64,17 @@ class RaceSim {
     // Largest --cars the spawn grid holds in this mode.
     int MaxCars() const;
 
+    // Races as a new player's first race (save roundNumber 0), in which the
+    // player's cars get the first-race favour; off by default.
+    void SetFirstRace(bool firstRace) { firstRace_ = firstRace; }
+
   private:
     GameConfig ConfigFor(int cars) const;
     void WriteSave(const GameConfig& config, int playerCars) const;
 
     GameConfig config_;
     RaceMode mode_;
+    bool firstRace_ = false;
     std::filesystem::path dataDir_;
 };
 

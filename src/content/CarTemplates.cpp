@@ -375,7 +375,11 @@ eng::SceneObject* BuildCar(eng::World& world, eng::Transform* parent, const CarD
         wheel->suspensionDistance = travel;
         wheel->forceAppPointDistance = d.wheelRadius * 0.5f;
         wheel->suspensionSpring = {sprung * 160.0f, sprung * 15.0f, target};
-        wheel->forwardFriction = {0.4f, 1.0f, 0.8f, 0.5f, 1.0f};
+        // Stiff enough to carry the motor torque that cars reach late in a
+        // race, and no weaker when spinning: a wheel pushed past its grip
+        // (a bump, a shove) would otherwise spin up for good at half the
+        // force, and a car's drive would stop growing with its torque.
+        wheel->forwardFriction = {0.4f, 1.0f, 0.8f, 1.0f, 6.0f};
         wheel->sidewaysFriction = {0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
         w->AddComponent<runmat::WheelColliderForward>();
         SceneObject* mesh =

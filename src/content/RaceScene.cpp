@@ -203,10 +203,14 @@ void BuildCameras(eng::World& world, eng::Transform* root, RaceSceneRefs& refs) 
 }
 
 void AddSettingsAndCollections(eng::World& world, RaceSceneRefs& refs) {
+    // Near-exponential: the belt outgrows the cars' drive a little faster
+    // than the drives grow, so the weakest car falls at about a third of the
+    // race and the others follow one by one; by the end it beats any drive.
     refs.teamRaceSettings = Settings(
-        Polyline({{0, 0.5f}, {0.3f, 1.0f}, {0.6f, 1.8f}, {0.8f, 2.8f}, {1, 4.0f}}), 0.1f, 40.0f);
-    refs.betRaceSettings = Settings(
-        Polyline({{0, 0.5f}, {0.3f, 1.05f}, {0.6f, 1.9f}, {0.8f, 2.9f}, {1, 4.0f}}), 0.1f, 40.0f);
+        Polyline({{0, 0.7f}, {0.25f, 1.5f}, {0.5f, 2.6f}, {0.75f, 4.5f}, {1, 11.0f}}), 0.1f, 40.0f);
+    refs.betRaceSettings =
+        Settings(Polyline({{0, 0.7f}, {0.25f, 1.55f}, {0.5f, 2.7f}, {0.75f, 4.6f}, {1, 11.0f}}),
+                 0.1f, 40.0f);
     refs.miscRaceSettings = Settings(Polyline({{0, 0.4f}, {0.5f, 1.0f}, {1, 2.2f}}), 0.1f, 35.0f);
     for (const MiscCollectionDesign& d : MiscCollections()) {
         MiscObjectCollection c;
