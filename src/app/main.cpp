@@ -29,6 +29,8 @@ namespace {
 
 // A headless race lasts well under this; a run that takes longer is stuck.
 constexpr double kMaxSecondsPerRace = 600.0;
+// The frame rate cap where the display reports no refresh rate.
+constexpr int kFallbackRefreshHz = 60;
 
 std::atomic<int> loggedErrors{0};
 
@@ -51,6 +53,24 @@ void WriteFrames(eng::App& app, const runmat::RunOptions& options, int frame, in
         if (!app.SaveScreenshot(options.screenshot, &error)) throw std::runtime_error(error);
         eng::Log::Info("screenshot written to " + options.screenshot.string());
     }
+}
+
+// Seconds one windowed frame should take: the display's refresh period.
+// With vsync the buffer swap already waits that long; without it (llvmpipe,
+// some drivers) the loop would spin at whatever rate the CPU allows.
+double FramePeriod(const eng::App& app) {
+    SDL_DisplayMode mode{};
+    int hz = 0;
+    if (app.window() && SDL_GetWindowDisplayMode(app.window(), &mode) == 0) hz = mode.refresh_rate;
+    return 1.0 / (hz > 0 ? hz : kFallbackRefreshHz);
+}
+
+// Sleeps off what is left of the frame's period since `start`.
+void WaitForFrameEnd(Uint64 start, double period) {
+    const double spent =
+        static_cast<double>(SDL_GetPerformanceCounter() - start) / SDL_GetPerformanceFrequency();
+    const double left = period - spent;
+    if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
 }
 
 int Run(const runmat::RunOptions& options) {
@@ -77,6 +97,7 @@ int Run(const runmat::RunOptions& options) {
     if (options.screenshot.has_parent_path())
         std::filesystem::create_directories(options.screenshot.parent_path());
     Uint64 last = app.headless() ? 0 : SDL_GetPerformanceCounter();
+    const double period = app.headless() ? 0.0 : FramePeriod(app);
     for (long long frame = 0; total < 0 || frame < total; ++frame) {
         double seconds = frameSeconds;
         if (!fixedTime) {
@@ -89,6 +110,7 @@ int Run(const runmat::RunOptions& options) {
         if (app.quitRequested()) break;
         WriteFrames(app, options, static_cast<int>(frame), static_cast<int>(total));
         if (pilot && pilot->done()) break;
+        if (!fixedTime) WaitForFrameEnd(last, period);
     }
     if (!app.quitRequested()) world.NotifyApplicationQuit();
     eng::Log::Info("ran " + std::to_string(world.time().frameCount) + " frames");

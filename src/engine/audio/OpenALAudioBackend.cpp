@@ -6,14 +6,47 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 
 namespace eng {
 
+namespace {
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+extern "C" void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// OpenAL Soft tries ALSA first; on a machine without a sound card libasound
+// prints a page of configuration errors to stderr before OpenAL falls back,
+// and OpenAL logs its own. Both are noise for a game that runs fine without
+// sound: libasound's error handler is process-wide, so setting it on our own
+// handle of the library silences OpenAL's use of it too. A user's
+// ALSOFT_LOGLEVEL is kept.
+void QuietDriverProbing() {
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    static void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NODELETE);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(IgnoreAlsaError);
+#endif
+}
+
+}  // namespace
+
 std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::Create() {
+    QuietDriverProbing();
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
         Log::Warning("No audio device could be opened; sound is off");
@@ -27,6 +60,8 @@ std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::Create() {
         return nullptr;
     }
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+    const ALCchar* spec = alcGetString(device, ALC_DEVICE_SPECIFIER);
+    Log::Info(std::string("audio device opened: ") + (spec ? spec : "unnamed"));
     return std::unique_ptr<OpenALAudioBackend>(new OpenALAudioBackend(device, context));
 }
 

@@ -165,8 +165,6 @@ void App::OpenAudio() {
     } else {
         audio_ = world_.AddSystem<AudioSystem>(world_, std::move(backend));
     }
-    if (!settings_.headless && std::string(audio_->backend().name()) != "null")
-        Log::Info(std::string("audio on ") + audio_->backend().name());
 }
 
 void App::Close() {
