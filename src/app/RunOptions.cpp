@@ -49,7 +49,8 @@ void RunOptions::AddTo(CLI::App& cli) {
     cli.add_flag("--headless", headless,
                  "Run without a window, with null render and audio backends");
     AddWholeNumber(cli, "--frames", frames, 0, "Run this many frames, then exit");
-    AddWholeNumber(cli, "--races", races, 0, "Headless: play this many races, then print a summary");
+    AddWholeNumber(cli, "--races", races, 0,
+                   "Headless: play this many races, then print a summary");
     cli.add_option("--data-dir", dataDir,
                    "Folder for the save (default: the per-user data folder)");
     AddWholeNumber<std::uint32_t>(cli, "--seed", seed, 0, "Seed of the random generator");
@@ -59,6 +60,8 @@ void RunOptions::AddTo(CLI::App& cli) {
     cli.add_option("--screenshot", screenshot, "Write the last of --frames N frames as a PNG");
     cli.add_option("--record", recordDir, "Write frames as numbered PNGs into this folder");
     AddWholeNumber(cli, "--every", every, 1, "With --record: keep every K-th frame (default 1)");
+    cli.add_option("--start", start, "Skip the menu and start a race at once: team")
+        ->check(CLI::IsMember({"team"}));
 }
 
 std::optional<int> RunOptions::Parse(CLI::App& cli, int argc, const char* const* argv,
@@ -127,6 +130,8 @@ void RunOptions::Validate() const {
     if ((!screenshot.empty() || !recordDir.empty()) && headless)
         throw std::invalid_argument("--screenshot and --record draw frames: drop --headless");
     if (races < 0) throw std::invalid_argument("--races must be 0 or more");
+    if (!start.empty() && headless)
+        throw std::invalid_argument("--start is for watching a race: drop --headless");
     if (races > 0 && !headless)
         throw std::invalid_argument("--races plays headless: add --headless");
 }

@@ -32,6 +32,8 @@ struct RunOptions {
     std::filesystem::path screenshot;
     std::filesystem::path recordDir;
     int every = 1;
+    // "team": skip the menu and start a team race at once (recordings, timing).
+    std::string start;
 
     void AddTo(CLI::App& cli);
     // Adds the options to `cli`, parses the command line, validates it and checks that a window

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/Autopilot.h"
+#include "app/QuickStart.h"
 #include "app/RunOptions.h"
 #include "app/SceneSetup.h"
 #include "engine/core/Log.h"
@@ -81,6 +82,8 @@ int Run(const runmat::RunOptions& options) {
     app.Open();
     runmat::SetUpScene(world, app, options.seed);
 
+    if (options.start == "team")
+        world.CreateObject("QuickStart")->AddComponent<runmat::QuickStart>();
     runmat::Autopilot* pilot = nullptr;
     const int races = options.races > 0 ? options.races : options.frames > 0 ? 0 : 1;
     if (app.headless() && races > 0) {
