@@ -22,7 +22,14 @@ struct ServiceState {
     std::vector<const ConfigCarPreset*> playerOwnedCars;
     std::optional<PlayerService::TeamCars> playerTeamCarsCache;
     std::vector<const ConfigCarPreset*> randomCarSelection;
-    std::map<std::string, std::shared_ptr<eng::Texture>, std::less<>> tracks;
+    // Track textures are drawn on first use: a skin costs milliseconds to
+    // paint and the belt shows one of them.
+    struct Track {
+        std::string path;
+        std::shared_ptr<eng::Texture> texture;
+        bool loaded = false;
+    };
+    std::map<std::string, Track, std::less<>> tracks;
     std::map<std::string, const eng::Template*, std::less<>> carTemplateCache;
 };
 
@@ -38,9 +45,11 @@ void LoadTracks(eng::World& world, const RootConfig& root) {
             eng::Log::Error("Configuration error: the track \"" + name + "\" is listed twice");
             continue;
         }
-        auto texture = world.resources().Load<eng::Texture>("Tracks/" + track.path.value_or(""));
-        if (!texture) eng::Log::Error("No track texture at Tracks/" + track.path.value_or(""));
-        State().tracks[name] = std::move(texture);
+        const std::string path = "Tracks/" + track.path.value_or("");
+        const auto known = world.resources().PathsOf<eng::Texture>(path);
+        if (std::find(known.begin(), known.end(), path) == known.end())
+            eng::Log::Error("No track texture at " + path);
+        State().tracks[name] = {path, nullptr, false};
     }
 }
 
@@ -211,13 +220,18 @@ std::string PlayerService::GetPlayersTrackName() {
 }
 
 std::shared_ptr<eng::Texture> PlayerService::GetTrack(const std::string& name) {
-    const auto& tracks = State().tracks;
+    auto& tracks = State().tracks;
     auto it = tracks.find(name);
     if (it == tracks.end()) {
         eng::Log::Error("GetTrack: no track is called \"" + name + "\"");
         return nullptr;
     }
-    return it->second;
+    ServiceState::Track& track = it->second;
+    if (!track.loaded && State().world) {
+        track.texture = State().world->resources().Load<eng::Texture>(track.path);
+        track.loaded = true;
+    }
+    return track.texture;
 }
 
 const ConfigCarPreset* PlayerService::FindCarPreset(const std::string& id) {
