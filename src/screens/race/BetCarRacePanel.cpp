@@ -4,19 +4,10 @@
 
 #include "game/controller/Game.h"
 #include "game/rounds/CarBetRound.h"
-#include "game/states/BetCarRaceState.h"
 #include "race/objects/Car.h"
 #include "screens/prerace/CarDisplayElement.h"
 
 namespace runmat {
-
-void BetCarRacePanel::FindRaceState() {
-    carRaceState = Game::instance->GetGameStateBehaviour<BetCarRaceState>();
-}
-
-void BetCarRacePanel::FinishRace() {
-    EndRaceOf(carRaceState);
-}
 
 std::vector<RunmatObject*> BetCarRacePanel::Objects() const {
     const auto* round = dynamic_cast<const CarBetRound*>(Game::instance->currentRound.get());

@@ -3,22 +3,15 @@
 // car, the three the player bet on selected and marked, the others on the
 // alternative background.
 
+#include "game/states/BetCarRaceState.h"
 #include "screens/race/RacePanel.h"
 
 namespace runmat {
 
-class BetCarRaceState;
-
-class BetCarRacePanel : public RacePanel {
-  public:
-    BetCarRaceState* carRaceState = nullptr;
-
-    void FinishRace() override;
-
+class BetCarRacePanel : public RaceStatePanel<BetCarRaceState> {
   protected:
     std::vector<RunmatObject*> Objects() const override;
     void SetupDisplay(RunmatObject& object, DisplayElement& element) override;
-    void FindRaceState() override;
 };
 
 }  // namespace runmat

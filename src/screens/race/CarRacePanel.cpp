@@ -2,19 +2,10 @@
 
 #include "game/controller/Game.h"
 #include "game/rounds/CarRound.h"
-#include "game/states/CarRaceState.h"
 #include "race/objects/Car.h"
 #include "screens/prerace/CarDisplayElement.h"
 
 namespace runmat {
-
-void CarRacePanel::FindRaceState() {
-    carRaceState = Game::instance->GetGameStateBehaviour<CarRaceState>();
-}
-
-void CarRacePanel::FinishRace() {
-    EndRaceOf(carRaceState);
-}
 
 std::vector<RunmatObject*> CarRacePanel::Objects() const {
     const auto* round = dynamic_cast<const CarRound*>(Game::instance->currentRound.get());

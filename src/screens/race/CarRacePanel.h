@@ -3,23 +3,15 @@
 // one card per car, the computer's cars on the alternative background and
 // the player's marked with the star and "YOU".
 
+#include "game/states/CarRaceState.h"
 #include "screens/race/RacePanel.h"
 
 namespace runmat {
 
-class CarRaceState;
-class CarRound;
-
-class CarRacePanel : public RacePanel {
-  public:
-    CarRaceState* carRaceState = nullptr;
-
-    void FinishRace() override;
-
+class CarRacePanel : public RaceStatePanel<CarRaceState> {
   protected:
     std::vector<RunmatObject*> Objects() const override;
     void SetupDisplay(RunmatObject& object, DisplayElement& element) override;
-    void FindRaceState() override;
 };
 
 }  // namespace runmat

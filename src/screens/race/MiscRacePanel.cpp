@@ -2,19 +2,10 @@
 
 #include "game/controller/Game.h"
 #include "game/rounds/MiscObjectRound.h"
-#include "game/states/MiscRaceState.h"
 #include "race/objects/RoundRunmatObject.h"
 #include "screens/prerace/DisplayElement.h"
 
 namespace runmat {
-
-void MiscRacePanel::FindRaceState() {
-    miscRaceState = Game::instance->GetGameStateBehaviour<MiscRaceState>();
-}
-
-void MiscRacePanel::FinishRace() {
-    EndRaceOf(miscRaceState);
-}
 
 std::vector<RunmatObject*> MiscRacePanel::Objects() const {
     const auto* round = dynamic_cast<const MiscObjectRound*>(Game::instance->currentRound.get());

@@ -3,22 +3,15 @@
 // object, the player's pick selected and marked, the others on the
 // alternative background.
 
+#include "game/states/MiscRaceState.h"
 #include "screens/race/RacePanel.h"
 
 namespace runmat {
 
-class MiscRaceState;
-
-class MiscRacePanel : public RacePanel {
-  public:
-    MiscRaceState* miscRaceState = nullptr;
-
-    void FinishRace() override;
-
+class MiscRacePanel : public RaceStatePanel<MiscRaceState> {
   protected:
     std::vector<RunmatObject*> Objects() const override;
     void SetupDisplay(RunmatObject& object, DisplayElement& element) override;
-    void FindRaceState() override;
 };
 
 }  // namespace runmat

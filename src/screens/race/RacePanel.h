@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "game/controller/Game.h"
 #include "game/controller/GameState.h"
 #include "game/controller/UIGameStateBehaviour.h"
 #include "game/ui/RaceUIPanel.h"
@@ -57,6 +58,21 @@ class RacePanel : public UIGameStateBehaviour, public RaceUIPanel {
     void OpenRaceEnd(int winnings, bool userWon);
 
     eng::RoutineHandle delayed_;
+};
+
+// The race screen of one race state: finds that state before its first
+// frame and ends the race through it.
+template <class State>
+class RaceStatePanel : public RacePanel {
+  public:
+    State* raceState = nullptr;
+
+    void FinishRace() override { EndRaceOf(raceState); }
+
+  protected:
+    void FindRaceState() override {
+        raceState = Game::instance->template GetGameStateBehaviour<State>();
+    }
 };
 
 }  // namespace runmat
