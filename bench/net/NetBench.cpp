@@ -22,10 +22,10 @@
 // rate. With an interval of 0 every Pump resends all 64 requests, and the
 // duplicates crowd out the answers.
 //
-// The TCP figures are taken with the I/O threads' poll window at its
-// default, at the 200 us it used to be (with requests written on the main
-// thread, the I/O thread then spins from one answer to the next) and with
-// polling off (every answer wakes a sleeping I/O thread).
+// The TCP figures are taken with the I/O threads' polling off, the default
+// (every answer wakes the sleeping I/O thread), and with poll windows of
+// 20 us and 200 us (the old default): with requests written on the main
+// thread the I/O thread then spins from one answer to the next.
 //
 // Load on a shared machine moves the figures by a factor of two within
 // seconds; run with --benchmark_enable_random_interleaving=true so that the
@@ -330,8 +330,8 @@ BENCHMARK(TcpRpc)
     ->Name("tcp/RpcService_one_outstanding")
     ->ArgName("poll_us")
     ->Arg(IoThreads::kDefaultPollWindow.count())
+    ->Arg(20)
     ->Arg(200)
-    ->Arg(0)
     ->Apply(Repeated);
 
 }  // namespace

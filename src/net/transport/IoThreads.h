@@ -16,12 +16,12 @@ namespace runmat {
 class IoThreads {
   public:
     static constexpr int kThreadCount = 1;
-    // About what waking a sleeping thread costs on a virtual machine: polling
-    // any longer for the next completion costs more than it saves. Requests
-    // are written on the caller's thread, so on a request-answer link the
-    // completions here are the answers, one round trip apart, which is
-    // longer; the window catches the pieces of a large frame and bursts.
-    static constexpr std::chrono::microseconds kDefaultPollWindow{20};
+    // Off. Requests are written on the caller's thread, so on a
+    // request-answer link the completions here are the answers, a whole
+    // round trip apart: polling from one to the next costs more CPU than the
+    // wake-up it saves (bench/net measures both), and on a phone it costs
+    // battery too. A window can still be set for links that burst.
+    static constexpr std::chrono::microseconds kDefaultPollWindow{0};
 
     static asio::io_context& Context();
 

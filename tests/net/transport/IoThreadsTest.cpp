@@ -62,10 +62,10 @@ TEST_P(IoThreadsFixture, PicksUpWorkPostedFromAnotherThreadAndEndsWhenStopped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PollWindows, IoThreadsFixture,
-                         ::testing::Values(microseconds(0), IoThreads::kDefaultPollWindow),
+                         ::testing::Values(microseconds(0), microseconds(200)),
                          [](const auto& info) {
                              return info.param.count() == 0 ? std::string("NoPolling")
-                                                            : std::string("DefaultWindow");
+                                                            : std::string("PollWindow");
                          });
 
 TEST(IoThreads, SleepsBetweenCompletionsThatComeFurtherApartThanTheWindow) {
