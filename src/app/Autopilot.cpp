@@ -19,11 +19,14 @@
 #include "player/TournamentService.h"
 #include "screens/mainui/MenuPanel.h"
 #include "screens/prerace/BetPanel.h"
+#include "screens/prerace/CarDisplayElement.h"
 #include "screens/prerace/DisplayElement.h"
 #include "screens/prerace/MiscPanel.h"
+#include "screens/prerace/PreRacePanel.h"
 #include "screens/race/RaceEndDialog.h"
 #include "screens/race/RacePanel.h"
 #include "screens/settings/UsernamePopup.h"
+#include "screens/shop/CarShop.h"
 #include "uikit/buttons/CustomButton.h"
 
 namespace runmat {
@@ -159,11 +162,35 @@ void Autopilot::PauseOnce() {
     world().NotifyApplicationPause(false);
 }
 
+bool Autopilot::VisitCarShop(Game& game) {
+    if (game.GetDialog<CarShop>(CarShop::Id)) {
+        if (Waited(kThinkSeconds)) Press("CarShopCloseButton");
+        return true;
+    }
+    if (game.GetGameState() != GameState::PreRace || finished_ < 2 || shopVisits_ >= 2 ||
+        !Waited(kSettleSeconds))
+        return false;
+    auto* panel =
+        dynamic_cast<PreRacePanel*>(game.mainUI->GetGameStateBehaviour(GameState::PreRace));
+    CustomButton* door = nullptr;
+    if (shopVisits_ == 0)
+        door = ui_->Find("CarShopButton");
+    else if (panel && !panel->playercarDisplays.empty())
+        door = panel->playercarDisplays.front()->button;
+    if (!door) return false;
+    if (Press(*door)) {
+        ++shopVisits_;
+        stateSince_ = Now();
+    }
+    return true;
+}
+
 void Autopilot::Act(Game& game) {
     if (ui_->CanClick("PauseOverlay") || blockedOn_.find("PauseOverlay") != std::string::npos) {
         Press("PauseOverlay");
         return;
     }
+    if (VisitCarShop(game)) return;
     if (ui_->Find("PlayButton")) {
         if (Waited(kThinkSeconds)) Press("PlayButton");
         return;

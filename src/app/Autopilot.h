@@ -84,6 +84,8 @@ class Autopilot : public eng::Behaviour {
     // Gives up the round from the screen showing now, once per screen.
     bool AbandonOnce(const std::string& screen);
     void PauseOnce();
+    // Opens the car shop from the team set-up twice in a run and closes it.
+    bool VisitCarShop(Game& game);
     double Now() const;
     bool Waited(double seconds) const { return Now() - stateSince_ >= seconds; }
     // An advert is to be watched before the next race (from the menu).
@@ -116,6 +118,8 @@ class Autopilot : public eng::Behaviour {
     double blockedSince_ = 0.0;
     std::string failure_;
     bool pausedOnce_ = false;
+    // The car shop opened from the team set-up: by its button, then by a card.
+    int shopVisits_ = 0;
     int pickedThisRound_ = 0;
 };
 

@@ -11,8 +11,8 @@
 #include "race/objects/Car.h"
 #include "screens/prerace/CarDisplayElement.h"
 #include "screens/prerace/CardGrid.h"
+#include "screens/shop/CarShop.h"
 #include "uikit/buttons/CustomButton.h"
-#include "uikit/dialogs/UIDialog.h"
 
 namespace runmat {
 
@@ -83,11 +83,15 @@ void PreRacePanel::Deactivate() {
 void PreRacePanel::OpenCarShop() {
     if (!HasCarShop()) return;
     gameObject().SetActive(false);
-    auto* shop = Game::instance->ShowDialog<UIDialog>(carShopPath);
+    auto* shop = Game::instance->ShowDialog<CarShop>(carShopPath);
     if (!shop) {
         gameObject().SetActive(true);
         return;
     }
+    shop->Init(true);
+    // Raised before Closed when the team changed: the belt and the cards
+    // follow the new team.
+    shop->onCloseWithChange.Add([this] { RedrawPlayerCards(); });
     shop->Closed.Add([this](const std::string&) { gameObject().SetActive(true); });
 }
 
