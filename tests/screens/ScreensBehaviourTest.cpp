@@ -1,31 +1,39 @@
 // What the screens do, on the real scene without a window: the coin count
 // and its change label, the coin cloud's size and silence, the bet set-up's
-// three picks, the race-end "OK" pressed twice, the belt speed read-out, the
-// title card's "Play", the menu's visibility after a dialog and the pause
-// sheet.
+// three picks, the race screen's team marks, lost car and name labels, the
+// race-end "OK" pressed twice, the belt speed read-out, the title card's
+// "Play", the menu's visibility after a dialog and the pause sheet.
 
 #include <string>
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/controller/Game.h"
+#include "game/rounds/CarRound.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/RaceUIPanel.h"
 #include "messages/save/PlayerSave.h"
 #include "player/PlayerSaveStore.h"
+#include "race/objects/Car.h"
 #include "screens/mainui/AnimatedCurrencyDisplay.h"
 #include "screens/mainui/CurrencyParticleCloud.h"
 #include "screens/mainui/MainUI.h"
 #include "screens/mainui/PauseOverlay.h"
 #include "screens/mainui/TopBarDisplay.h"
 #include "screens/prerace/BetPanel.h"
+#include "screens/race/CarRacePanel.h"
+#include "screens/race/NameDisplay.h"
 #include "screens/race/RaceEndDialog.h"
+#include "screens/race/RunmatObjectNameDisplay.h"
 #include "screens/race/RunmatSpeedDisplay.h"
 #include "tests/screens/GameScreens.h"
 #include "uikit/buttons/CustomButton.h"
 #include "uikit/buttons/GraphicChanger.h"
+#include "uikit/buttons/SpriteOverrider.h"
 
 namespace runmat::testing {
 namespace {
@@ -154,6 +162,41 @@ TEST_F(ScreensBehaviour, OkPressedTwiceClosesTheRaceEndOnceAndPaysOnce) {
     EXPECT_EQ(Game::instance->GetDialog<RaceEndDialog>(RaceEndDialog::Id), nullptr);
     EXPECT_EQ(save().roundNumber, round + 1);
     EXPECT_FALSE(RaceEndDialog::closing());
+}
+
+TEST_F(ScreensBehaviour, ATeamRaceMarksTheTeamsAndTheLostCarAndLabelsEveryCar) {
+    Press("PlayButton");
+    Run(2.0);
+    Press("StartRaceButton");
+    Run(4.0);
+    auto& panel = Panel<CarRacePanel>(GameState::Race);
+    const auto& round = dynamic_cast<const CarRound&>(*Game::instance->currentRound);
+    ASSERT_EQ(panel.displays.size(), round.currentCars.size());
+    for (DisplayElement* card : panel.displays) {
+        const bool mine = dynamic_cast<Car&>(*card->associatedObject).team == Team::Player;
+        EXPECT_EQ(card->altBGOverrider->useOverrideSprite(), !mine);
+        EXPECT_EQ(card->playerBadge->activeSelf(), mine);
+    }
+    panel.SetAssociatedElementLost(panel.displays[1]->associatedObject);
+    for (std::size_t i = 0; i < panel.displays.size(); ++i) {
+        DisplayElement& card = *panel.displays[i];
+        EXPECT_EQ(card.crossImage->activeSelf(), i == 1);
+        auto* renderer = card.spawnedObject()->GetComponentInChildren<eng::MeshRenderer>(true);
+        ASSERT_NE(renderer, nullptr);
+        EXPECT_EQ(renderer->material().GetFloat("Greyscale", 0.0f), i == 1 ? 1.0f : 0.0f);
+    }
+    auto& names = *world.FindObjectOfType<RunmatObjectNameDisplay>();
+    ASSERT_EQ(names.namedObjects.size(), round.currentCars.size());
+    for (std::size_t i = 0; i < names.namedObjects.size(); ++i) {
+        const bool mine = dynamic_cast<Car&>(*names.namedObjects[i]).team == Team::Player;
+        EXPECT_EQ(names.displays[i]->nameText->text(), mine ? "Me" : round.otherTeamName);
+        EXPECT_EQ(names.displays[i]->nameText->color(),
+                  mine ? names.userColour : names.otherColour);
+    }
+    names.namedObjects[0]->showNameInUI = false;
+    Run(0.1);
+    EXPECT_EQ(names.displays[0]->canvasGroup->alpha(), 0.0f);
+    EXPECT_EQ(names.displays[2]->canvasGroup->alpha(), 1.0f);
 }
 
 TEST_F(ScreensBehaviour, TheSpeedReadOutShowsTwoDecimalsAndKm) {
