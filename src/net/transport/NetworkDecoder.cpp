@@ -58,47 +58,54 @@ void NetworkDecoder::OnRead(const std::error_code& error, std::size_t count) {
     }
     if (error) return Fail(NetworkError(error));
     end_ += count;
-    std::size_t wanted = headerSize_;
-    if (DeliverFrames(wanted)) ReadMore(wanted);
+    DeliverFrames();
 }
 
-bool NetworkDecoder::DeliverFrames(std::size_t& wanted) {
+NetworkDecoder::Next NetworkDecoder::Peek(std::size_t& size, std::int32_t& length) const {
+    const std::size_t available = end_ - begin_;
+    if (available < headerSize_) {
+        size = headerSize_;
+        return Next::More;
+    }
+    length = NetworkUtils::byteArrayToInt(
+        std::span<const std::uint8_t>(buffer_.data() + begin_, headerSize_));
+    if (length < 0 || length > maxFrameLength_) return Next::Refused;
+    size = headerSize_ + static_cast<std::size_t>(length);
+    return available < size ? Next::More : Next::Frame;
+}
+
+void NetworkDecoder::Refuse(std::int32_t length) {
+    if (length < 0) return Fail(NetworkError("negative frame length " + std::to_string(length)));
+    Fail(NetworkError("frame of " + std::to_string(length) + " bytes exceeds the limit of " +
+                      std::to_string(maxFrameLength_) + " bytes"));
+}
+
+void NetworkDecoder::DeliverFrames() {
+    std::size_t size = 0;
+    std::int32_t length = 0;
+    Next next = Peek(size, length);
     for (;;) {
-        const std::size_t available = end_ - begin_;
-        if (available < headerSize_) {
-            wanted = headerSize_;
-            return true;
-        }
-        const std::int32_t length = NetworkUtils::byteArrayToInt(
-            std::span<const std::uint8_t>(buffer_.data() + begin_, headerSize_));
-        if (length < 0) {
-            Fail(NetworkError("negative frame length " + std::to_string(length)));
-            return false;
-        }
-        if (length > maxFrameLength_) {
-            Fail(NetworkError("frame of " + std::to_string(length) +
-                              " bytes exceeds the limit of " + std::to_string(maxFrameLength_) +
-                              " bytes"));
-            return false;
-        }
-        const std::size_t frameSize = headerSize_ + static_cast<std::size_t>(length);
-        if (available < frameSize) {
-            wanted = frameSize;
-            return true;
-        }
+        if (next == Next::Refused) return Refuse(length);
+        if (next == Next::More) return ReadMore(size);
         const auto* body = buffer_.data() + begin_ + headerSize_;
         // One payload object for every frame: its storage is reused once it
         // has grown to the usual frame size.
-        payload_.assign(body, body + length);
-        begin_ += frameSize;
+        payload_.assign(body, body + (size - headerSize_));
+        begin_ += size;
         if (begin_ == end_) begin_ = end_ = 0;
+        next = Peek(size, length);
+        // The last whole frame in the buffer: the next read starts before the
+        // listener sees it, while no answer to it can be on its way out yet,
+        // so starting the read never waits for the socket lock of a write.
+        // The buffer is not touched again until that read completes.
+        if (next == Next::More) ReadMore(size);
         auto listener = listener_.lock();
         if (!listener) {
             stopped_ = true;
-            return false;
+            return;
         }
         listener->OnPayLoadReceived(payload_);
-        if (stopped_) return false;
+        if (stopped_ || next == Next::More) return;
     }
 }
 

@@ -28,10 +28,18 @@ class NetworkDecoder : public std::enable_shared_from_this<NetworkDecoder> {
   private:
     static constexpr std::size_t kReadChunk = 16 * 1024;
 
+    enum class Next { Frame, More, Refused };
+
     void ReadMore(std::size_t wanted);
     void OnRead(const std::error_code& error, std::size_t count);
-    // Delivers every whole frame in the buffer; false once reading must end.
-    bool DeliverFrames(std::size_t& wanted);
+    // What the buffer holds next: a whole frame of `size` bytes with its
+    // header, too few bytes (`size` is how many are wanted), or a length
+    // that is refused.
+    Next Peek(std::size_t& size, std::int32_t& length) const;
+    void Refuse(std::int32_t length);
+    // Delivers every whole frame in the buffer, in order, and reads on
+    // unless reading must end.
+    void DeliverFrames();
     void EndOfStream();
     void Fail(const NetworkError& error);
 

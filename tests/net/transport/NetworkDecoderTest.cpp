@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "net/transport/NetworkEncoder.h"
@@ -111,6 +112,23 @@ TEST_F(DecoderFixture, RefusesAnnouncedLengthsAboveTheLimitOrBelowZero) {
         EXPECT_EQ(tcp->GetNetworkState(), NetworkState::Closed) << c.name;
         ASSERT_TRUE(server.WaitFor([&] { return server.OpenConnectionCount() == 0; }));
     }
+}
+
+TEST_F(DecoderFixture, DeliversTheFramesAheadOfARefusedLengthFirst) {
+    Connect();
+    NetworkEncoder encoder;
+    server.SendBytes(
+        Concat({encoder.Encode({1}), encoder.Encode({2, 2}), Payload{0xFF, 0xFF, 0xFF, 0xFE}}));
+    ASSERT_TRUE(listener->WaitFor("disconnected"));
+    EXPECT_EQ(listener->Received(), (std::vector<Payload>{{1}, {2, 2}}));
+    const auto events = listener->Events();
+    const auto error = std::find_if(events.begin(), events.end(), [](const auto& event) {
+        return event.kind == "receive-error";
+    });
+    ASSERT_NE(error, events.end());
+    EXPECT_EQ(std::count_if(error, events.end(),
+                            [](const auto& event) { return event.kind == "received"; }),
+              0);
 }
 
 TEST_F(DecoderFixture, AcceptsAFrameOfExactlyTheLimit) {
