@@ -288,6 +288,7 @@ TopBarDisplay* BuildTopBar(eng::World& w, eng::Transform* parent) {
     drag->maxDrag = 4.0f;
     auto* view = cloudObject->AddComponent<CoinParticleView>();
     view->particles = system;
+    view->icon = &coin->transform();
     for (int i = 0; i < CurrencyParticleCloud::maxParticles; ++i) {
         eng::Image* c = UI::Icon(w, "Coin", &cloudObject->transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
                                  "Sprites/Coin");

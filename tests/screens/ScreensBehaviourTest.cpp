@@ -4,6 +4,7 @@
 // race-end "OK" pressed twice, the belt speed read-out, the title card's
 // "Play", the menu's visibility after a dialog and the pause sheet.
 
+#include <algorithm>
 #include <string>
 
 #include "engine/anim/ParticleSystem.h"
@@ -112,6 +113,17 @@ TEST_F(ScreensBehaviour, AGainSendsAtMostThirtyCoinsAndNoneWithTheSoundOff) {
         EXPECT_EQ(cloud.m_ParticleSystem->maxParticles, c.coins) << c.gain;
         EXPECT_EQ(cloud.m_ParticleSystem->isPlaying(), c.plays) << c.gain;
     }
+    // The coins land in the icon, which swells as they come and settles.
+    Run(3.0);
+    save().soundOn = true;
+    top().UpdatePlayerMoney(20);
+    float most = 1.0f;
+    for (int i = 0; i < 60; ++i) {
+        Run(0.05);
+        most = std::max(most, top().coinParticleTarget->localScale().x);
+    }
+    EXPECT_GT(most, 1.1f);
+    EXPECT_EQ(top().coinParticleTarget->localScale().x, 1.0f);
 }
 
 TEST_F(ScreensBehaviour, TheBetNeedsExactlyThreePicksAndAFourthDropsTheFirst) {
