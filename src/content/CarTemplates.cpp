@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/CarEngineAudio.h"
+#include "content/VisualBuild.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -271,16 +272,6 @@ std::shared_ptr<eng::Material> Paint(Color c, const std::string& name) {
     m->color = c;
     m->SetFloat("_Glossiness", 0.6f);
     return m;
-}
-
-eng::SceneObject* Visual(eng::World& world, eng::Transform* parent, const char* name,
-                         std::shared_ptr<eng::Mesh> mesh, std::shared_ptr<eng::Material> material,
-                         Vec3 at) {
-    eng::SceneObject* o = world.CreateObject(name, parent);
-    o->transform().SetLocalPosition(at);
-    o->AddComponent<eng::MeshFilter>()->mesh = std::move(mesh);
-    o->AddComponent<eng::MeshRenderer>()->SetSharedMaterial(std::move(material));
-    return o;
 }
 
 void AddExtra(eng::World& world, eng::Transform* root, const CarDesign& d, float bodyTop,

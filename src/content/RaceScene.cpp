@@ -2,6 +2,7 @@
 
 #include "content/CarTemplates.h"
 #include "content/MiscTemplates.h"
+#include "content/RaceSurroundings.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -101,7 +102,7 @@ void BuildBelt(eng::World& world, eng::Transform* root, RaceSceneRefs& refs) {
     surface->transform().SetLocalPosition({0, 0.002f, 0});
     surface->AddComponent<eng::MeshFilter>()->mesh = eng::MeshBuilder::Plane(W, L, 1, 1);
     auto* surfaceRenderer = surface->AddComponent<eng::MeshRenderer>();
-    auto beltMaterial = Paint({0.85f, 0.85f, 0.85f, 1});
+    auto beltMaterial = Paint({1, 1, 1, 1});
     beltMaterial->mainTextureScale = {1.0f, L / W};
     surfaceRenderer->SetSharedMaterial(beltMaterial);
     eng::SceneObject* base = world.CreateObject("Frame", &belt->transform());
@@ -111,16 +112,16 @@ void BuildBelt(eng::World& world, eng::Transform* root, RaceSceneRefs& refs) {
 
     auto* runmat = belt->AddComponent<Runmat>();
     runmat->meshRenderer = surfaceRenderer;
-    // Towards the camera (-Z); every contact of a car (body and wheels in
+    // Towards the drop end (-Z); every contact of a car (body and wheels in
     // the trigger, the standing wheels' force list) adds its share.
     runmat->force = {0, 0, -0.65f};
     runmat->forceMode = eng::ForceMode::VelocityChange;
     runmat->materialScroll = {0, -0.9f};
 
     // Rails along both sides and a wall at the far end: the way off is the
-    // end nearest the camera. The rails stand higher than the biggest wheel
-    // with its suspension, so a car driven into one at speed cannot ride up
-    // and over it.
+    // drop end, away from the camera. The rails stand higher than the
+    // biggest wheel with its suspension, so a car driven into one at speed
+    // cannot ride up and over it.
     Solid(world, root, "RailLeft", {-W * 0.5f - 0.15f, kRailHeight * 0.5f, 0},
           {0.3f, kRailHeight, L}, {0.9f, 0.8f, 0.2f, 1});
     Solid(world, root, "RailRight", {W * 0.5f + 0.15f, kRailHeight * 0.5f, 0},
@@ -183,14 +184,27 @@ void BuildCameras(eng::World& world, eng::Transform* root, RaceSceneRefs& refs) 
     auto* targets = group->AddComponent<eng::TargetGroup>();
     eng::SceneObject* track = world.CreateObject("DollyTrack", root);
     auto* path = track->AddComponent<eng::DollyTrack>();
-    path->waypoints = {{0, 12, -BeltLayout::kLength * 0.5f - 13},
-                       {0, 7.5f, -BeltLayout::kLength * 0.5f - 7}};
+    // Behind the far end, looking back down the belt: the cars drive towards
+    // the camera and hold near that end, so the pack is near and large, and
+    // a car that loses ground slides away towards the drop, still in view.
+    // With few cars left the camera comes lower and closer.
+    path->waypoints = {{0, 15, BeltLayout::kLength * 0.5f + 14},
+                       {0, 9.5f, BeltLayout::kLength * 0.5f + 8}};
+    // With no cars to frame (the menu) the camera keeps this pose: at the
+    // track's start, looking down the belt.
+    const Vec3 home = path->waypoints.front();
+    const eng::Quat downTheBelt =
+        eng::Euler::LookRotation(glm::normalize(Vec3(0, 0, -BeltLayout::kLength) - home));
+    camera->transform().SetPose(home, downTheBelt);
     eng::SceneObject* cam = world.CreateObject("BeltCam", root);
+    cam->transform().SetPose(home, downTheBelt);
     auto* dolly = cam->AddComponent<eng::TrackedDolly>();
     dolly->m_Path = path;
     auto* virtualCamera = cam->AddComponent<eng::VirtualCamera>();
     virtualCamera->lookAt = targets;
     virtualCamera->output = refs.camera;
+    virtualCamera->minFov = 20.0f;
+    virtualCamera->framingSize = 0.8f;
 
     eng::SceneObject* rig = world.CreateObject("RaceCameras", root);
     auto* updater = rig->AddComponent<CameraTargetUpdater>();
@@ -237,6 +251,7 @@ eng::SceneObject* BuildScene(eng::World& world, eng::Transform* parent) {
     BuildBelt(world, &root->transform(), *refs);
     BuildGrid(world, &root->transform(), *refs);
     BuildCameras(world, &root->transform(), *refs);
+    BuildRaceSurroundings(world, &root->transform());
     AddSettingsAndCollections(world, *refs);
     return root;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The race scene: the belt with its bounds, surface, force trigger, boost
-// triggers, front push volume and the end-of-belt trigger behind the end
-// nearest the camera; a spawn grid of CarSpawnColumns for both teams; the
-// belt settings of team, bet and misc races; the misc object collections;
-// the belt camera on its dolly track framing a target group. Registered as
+// triggers, front push volume and the end-of-belt trigger behind the drop
+// end; its surroundings (sky, hall, belt legs); a spawn grid of
+// CarSpawnColumns for both teams; the belt settings of team, bet and misc
+// races; the misc object collections; the belt camera on its dolly track
+// behind the far end, framing a target group. Registered as
 // the template "Scenes/Race"; its root carries RaceSceneRefs, the wiring
 // the game controller reads.
 
