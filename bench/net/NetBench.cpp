@@ -1,10 +1,10 @@
 // Round trips per second over loopback, and the CPU time each costs: the RPC
 // services against a bare Asio ping-pong of the same bytes, with the same
-// echo peer in the same process. UDP keeps 64 requests in flight, and Pump
-// runs in a tight loop while the bare client blocks in the system. TCP has
-// one outstanding request, and both sides sleep while it is out: the bare
-// client in its blocking read, ours in RpcService::WaitForResponses, woken
-// by the I/O thread that queues the answer, then Pump delivers it.
+// echo peer in the same process. UDP keeps 64 requests in flight; TCP has
+// one outstanding request. Both sides sleep while they wait: the bare
+// clients in their blocking reads, ours in WaitForResponses, woken by the
+// thread that queues an answer, then Pump delivers it (over UDP the wait
+// ends at the flush interval at the latest, so the flushes still run).
 //
 // CPU time is the whole process's (every thread: ours, the echo peer's),
 // taken over the measured loop only and divided by its round trips, so the
@@ -193,6 +193,7 @@ void UdpRpc(benchmark::State& state) {
     for (auto _ : state) {
         // One iteration per answer delivered; a Pump may deliver several.
         while (delivered == 0) {
+            service.WaitForResponses(std::chrono::milliseconds(rpc.udpRequestIntervalMS));
             service.Pump();
             for (const auto& command : commands) {
                 delivered += command->answers;

@@ -99,11 +99,7 @@ void RpcService::Pump(float frameSeconds) {
 
 bool RpcService::WaitForResponses(std::chrono::microseconds timeout) {
     std::unique_lock guard(respQueueLock);
-    ++responseWaiters;
-    const bool queued =
-        responsesArrived.wait_for(guard, timeout, [this] { return !responses.empty(); });
-    --responseWaiters;
-    return queued;
+    return responseWait.Wait(guard, timeout, [this] { return !responses.empty(); });
 }
 
 bool RpcService::HasOutgoingRequest() const {
@@ -344,10 +340,9 @@ bool RpcService::RpcPath(const Bytes& payload) {
         SetCurrentLocked(nullptr);
         rpcRequestStatus = RpcRequestStatus::Responded;
     }
-    const bool waited = responseWaiters > 0;
+    const bool wake = responseWait.Waiting();
     guard.unlock();
-    // Notified outside the lock, so the woken thread does not block on it.
-    if (waited) responsesArrived.notify_all();
+    if (wake) responseWait.Wake();
     return true;
 }
 

@@ -11,7 +11,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -28,6 +27,7 @@
 #include "net/rpc/NetworkIssueSignalType.h"
 #include "net/rpc/NetworkResponse.h"
 #include "net/rpc/ReconnectPacer.h"
+#include "net/rpc/ResponseWait.h"
 #include "net/rpc/RpcRequestStatus.h"
 #include "net/rpc/RpcServiceConfig.h"
 #include "net/transport/ConnectionListener.h"
@@ -139,10 +139,7 @@ class RpcService : public IRpcService, public ConnectionListener {
     // under respQueueLock, read without it.
     std::atomic<bool> outstanding{false};
     std::atomic<bool> responsesQueued{false};
-    // WaitForResponses sleeps on it under respQueueLock; an answer notifies
-    // only while someone waits, so a Pump loop pays nothing for it.
-    std::condition_variable responsesArrived;
-    int responseWaiters = 0;  // under respQueueLock
+    ResponseWait responseWait;  // under respQueueLock
 
     float timeToAutoFlush = 0.0f;  // main thread only
     std::optional<std::chrono::steady_clock::time_point> lastPump;

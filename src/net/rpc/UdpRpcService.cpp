@@ -116,6 +116,11 @@ void UdpRpcService::Pump() {
     spareResponses = std::move(taken);
 }
 
+bool UdpRpcService::WaitForResponses(std::chrono::microseconds timeout) {
+    std::unique_lock guard(respQueueLock);
+    return responseWait.Wait(guard, timeout, [this] { return !responses.empty(); });
+}
+
 void UdpRpcService::Flush() {
     const std::int64_t now = NowMs();
     std::vector<WaitingCommand> copied;
@@ -166,19 +171,21 @@ void UdpRpcService::OnReceived(const Payload& payload) {
         return;  // not one of ours
     }
     lastCmdLostTime = -1;
-    std::lock_guard queueGuard(respQueueLock);
+    std::unique_lock queueGuard(respQueueLock);
     if (response.serverPush) {
         responses.push_back({std::move(response), nullptr, false});
-        responsesQueued = true;
-        return;
+    } else {
+        std::lock_guard waitingGuard(waitingCommandsLock);
+        const auto found = waitingCommands.find(response.id);
+        if (found == waitingCommands.end()) return;  // a duplicate or a late answer
+        std::shared_ptr<IRpcCommand> cmd = std::move(found->second.cmd);
+        waitingCommands.erase(found);
+        responses.push_back({std::move(response), std::move(cmd), true});
     }
-    std::lock_guard waitingGuard(waitingCommandsLock);
-    const auto found = waitingCommands.find(response.id);
-    if (found == waitingCommands.end()) return;  // a duplicate or a late answer
-    std::shared_ptr<IRpcCommand> cmd = std::move(found->second.cmd);
-    waitingCommands.erase(found);
-    responses.push_back({std::move(response), std::move(cmd), true});
     responsesQueued = true;
+    const bool wake = responseWait.Waiting();
+    queueGuard.unlock();
+    if (wake) responseWait.Wake();
 }
 
 }  // namespace runmat

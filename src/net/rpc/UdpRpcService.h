@@ -8,6 +8,7 @@
 // respQueueLock before waitingCommandsLock.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "net/rpc/IRpc.h"
 #include "net/rpc/NetEvent.h"
 #include "net/rpc/NetworkResponse.h"
+#include "net/rpc/ResponseWait.h"
 #include "net/rpc/RpcServiceConfig.h"
 #include "net/rpc/WaitingCommand.h"
 #include "net/transport/DummyConnectionListener.h"
@@ -42,6 +44,10 @@ class UdpRpcService : public DummyConnectionListener {
     // Sends `rpc` once, at once, with its own id and no answer awaited.
     void SendSingletonRpc(IRpc& rpc);
     void Pump();
+    // Blocks the calling thread until an answer or push is waiting for Pump,
+    // or until `timeout` has passed; true when one is waiting. Like
+    // RpcService::WaitForResponses, for callers that would spin on Pump.
+    bool WaitForResponses(std::chrono::microseconds timeout);
     void Clear();
     void Run() { stopped = false; }
     void Stop() { stopped = true; }
@@ -84,6 +90,7 @@ class UdpRpcService : public DummyConnectionListener {
     std::vector<NetworkResponse> responses;
     std::vector<NetworkResponse> spareResponses;  // main thread only
     std::atomic<bool> responsesQueued{false};     // !responses.empty(), read without the lock
+    ResponseWait responseWait;                    // under respQueueLock
 };
 
 }  // namespace runmat

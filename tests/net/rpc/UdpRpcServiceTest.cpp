@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -70,6 +71,20 @@ TEST_F(UdpRpcFixture, SendsARequestAnsweredWithinTheFirstIntervalOnceAndDelivers
     const RpcRequest sent = GatewayFrames::DecodeBareRequest(server.Datagrams().front());
     EXPECT_EQ(sent.requestType, 5);
     EXPECT_FALSE(sent.authenticationTicket.has_value());
+}
+
+TEST_F(UdpRpcFixture, SleepsUntilAnAnswerIsQueuedAndLeavesItForPump) {
+    server.SetDatagramHandler(Answer);
+    auto service = MakeService();
+    EXPECT_FALSE(service->WaitForResponses(std::chrono::milliseconds(1)));
+    auto command = std::make_shared<TestCommand>(5, Bytes{8});
+    ASSERT_TRUE(service->SendRpcRequest(command));
+    // Woken by the receive thread; the answer is still Pump's to deliver.
+    ASSERT_TRUE(service->WaitForResponses(GatewayTestServer::kWait));
+    EXPECT_TRUE(command->answers.empty());
+    service->Pump();
+    ASSERT_EQ(command->answers.size(), 1u);
+    EXPECT_FALSE(service->WaitForResponses(std::chrono::milliseconds(1)));
 }
 
 TEST_F(UdpRpcFixture, ResendsEveryFlushUntilTheTimeOutThenDropsTheRequestSilently) {
