@@ -48,6 +48,8 @@ eng::SceneObject* BuildRaceEnd(eng::World& w, eng::Transform* parent) {
     eng::SceneObject* safe = UI::SafeArea(w, "Safe", &root->transform());
     eng::SceneObject* card =
         UI::ShadowedPanel(w, "Card", &safe->transform(), {0.08f, 0.3f}, {0.92f, 0.7f});
+    // The card and its shadow pop in together.
+    dialog->card = &safe->transform();
     // Win and lose layouts: the graphic changer shows one of them.
     eng::SceneObject* winArt = UI::Stretched(w, "Win", &card->transform());
     UI::Icon(w, "Trophy", &winArt->transform(), {0.36f, 0.62f}, {0.64f, 0.93f}, "Sprites/Star");

@@ -3,9 +3,12 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/ui/Text.h"
 #include "messages/save/PlayerSave.h"
 #include "player/PlayerSaveStore.h"
+#include "uikit/animation/Mathfx.h"
 #include "uikit/audio/AudioService.h"
 #include "uikit/buttons/CustomButton.h"
 #include "uikit/buttons/GraphicChanger.h"
@@ -37,6 +40,16 @@ void RaceEndDialog::Init(bool win, int winnnings) {
 
 void RaceEndDialog::Start() {
     StartRoutine(PlayCues());
+    if (card) StartRoutine(PopIn());
+}
+
+eng::Routine RaceEndDialog::PopIn() {
+    for (float t = 0.0f; t < popInSeconds; t += world().time().deltaTime) {
+        const float s = Mathfx::Berp(popInFrom, 1.0f, t / popInSeconds);
+        card->SetLocalScale(eng::Vec3(s, s, 1.0f));
+        co_await eng::NextFrame();
+    }
+    card->SetLocalScale(eng::Vec3(1.0f));
 }
 
 eng::Routine RaceEndDialog::PlayCues() {

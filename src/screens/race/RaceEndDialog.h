@@ -13,6 +13,7 @@
 namespace eng {
 class AudioClip;
 class Text;
+class Transform;
 }  // namespace eng
 
 namespace runmat {
@@ -37,6 +38,10 @@ class RaceEndDialog : public UIDialog {
     std::shared_ptr<eng::AudioClip> winClip;
     std::shared_ptr<eng::AudioClip> loseClip;
     std::shared_ptr<eng::AudioClip> trophyClip;
+    // What pops in (the card with its shadow) from popInFrom of its size.
+    eng::Transform* card = nullptr;
+    static constexpr float popInFrom = 0.8f;
+    static constexpr float popInSeconds = 0.25f;
 
     void Init(bool win, int winnnings);
     void PlayWinLoseClip();
@@ -56,6 +61,7 @@ class RaceEndDialog : public UIDialog {
   private:
     eng::Routine CloseAfterBeat();
     eng::Routine PlayCues();
+    eng::Routine PopIn();
 
     static inline eng::RoutineHandle closeRoutine_;
     bool win_ = false;
