@@ -151,7 +151,7 @@ void Run(const Options& o, ToolContext& context) {
         jostled += r.jostle;
         escaped += r.escaped;
         simulated += r.simulated;
-        playerWon += r.winnerTeam == "Player";
+        playerWon += mode == RaceMode::Team && r.winnerTeam == "Player";
         inWindow += r.length >= 20.0 && r.length <= 40.0;
         fills.push_back(r.screenFill);
         pacing.Add(r);
