@@ -45,8 +45,11 @@ class GlyphAtlas {
     };
     struct KeyHash {
         std::size_t operator()(const Key& k) const {
-            return std::hash<const void*>()(k.font) ^ (static_cast<std::size_t>(k.size) << 40) ^
-                   (static_cast<std::size_t>(k.codepoint) * 0x9E3779B97F4A7C15ull);
+            // Mixed in 64 bits: size_t is 32 bits wide in WebAssembly.
+            const std::uint64_t mix =
+                (static_cast<std::uint64_t>(k.size) << 40) ^
+                (static_cast<std::uint64_t>(k.codepoint) * 0x9E3779B97F4A7C15ull);
+            return std::hash<const void*>()(k.font) ^ static_cast<std::size_t>(mix);
         }
     };
     bool Place(int w, int h, int& x, int& y);
