@@ -49,10 +49,11 @@ function(runmat_library name)
   endif()
 endfunction()
 
-# runmat_test(name SOURCES ... LIBS ... [LABELS ...] [ENVIRONMENT ...]):
-# one GoogleTest binary; every TEST becomes its own CTest entry.
+# runmat_test(name SOURCES ... LIBS ... [LABELS ...] [ENVIRONMENT ...] [TEST_PREFIX p]):
+# one GoogleTest binary; every TEST becomes its own CTest entry (named p + the
+# test's name, for a binary that runs the same tests as another).
 function(runmat_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;TEST_PREFIX" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
@@ -74,6 +75,7 @@ function(runmat_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
+    TEST_PREFIX "${ARG_TEST_PREFIX}"
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     PROPERTIES LABELS "${labels}" TIMEOUT ${ARG_TIMEOUT})
 endfunction()

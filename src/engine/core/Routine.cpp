@@ -7,6 +7,27 @@
 
 namespace eng {
 
+#if ENG_ROUTINE_TRAMPOLINE
+
+void Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+    promise_type& promise = h.promise();
+    RoutineTask* task = promise.task;
+    if (promise.continuation) {
+        if (!task) {
+            promise.continuation.resume();
+            return;
+        }
+        // A failed child does not hand control back to its parent.
+        if (task->stopped()) return;
+        task->leaf_ = promise.continuation;
+        task->transfer_ = true;
+        return;
+    }
+    if (task) task->finished_ = true;
+}
+
+#else
+
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     promise_type& promise = h.promise();
     RoutineTask* task = promise.task;
@@ -20,6 +41,8 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept 
     return std::noop_coroutine();
 }
 
+#endif
+
 void Routine::promise_type::unhandled_exception() {
     try {
         throw;
@@ -31,6 +54,22 @@ void Routine::promise_type::unhandled_exception() {
     if (task) task->Fail();
 }
 
+#if ENG_ROUTINE_TRAMPOLINE
+
+void Routine::await_suspend(Handle parent) noexcept {
+    promise_type& child = handle_.promise();
+    child.task = parent.promise().task;
+    child.continuation = parent;
+    if (!child.task) {
+        handle_.resume();
+        return;
+    }
+    child.task->leaf_ = handle_;
+    child.task->transfer_ = true;
+}
+
+#else
+
 std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
     promise_type& child = handle_.promise();
     child.task = parent.promise().task;
@@ -38,6 +77,8 @@ std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
     if (child.task) child.task->leaf_ = handle_;
     return handle_;
 }
+
+#endif
 
 void WaitSeconds::await_suspend(Routine::Handle h) const {
     h.promise().task->WaitSeconds(h, seconds);

@@ -24,9 +24,24 @@
 
 #include "engine/core/RoutineMemory.h"
 
+// An awaiter that hands control to another coroutine returns that coroutine
+// (symmetric transfer), which needs a guaranteed tail call. WebAssembly here
+// has none (its tail-call feature miscompiles), so the web build hands over
+// through RoutineTask::Resume instead: the awaiter records the next coroutine
+// in the task and returns, and Resume resumes it.
+#if defined(__EMSCRIPTEN__) && !defined(ENG_ROUTINE_TRAMPOLINE)
+#define ENG_ROUTINE_TRAMPOLINE 1
+#endif
+
 namespace eng {
 
 class RoutineTask;
+
+#if ENG_ROUTINE_TRAMPOLINE
+using RoutineTransfer = void;
+#else
+using RoutineTransfer = std::coroutine_handle<>;
+#endif
 
 class [[nodiscard]] Routine {
   public:
@@ -35,7 +50,7 @@ class [[nodiscard]] Routine {
 
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        RoutineTransfer await_suspend(Handle h) noexcept;
         void await_resume() const noexcept {}
     };
 
@@ -74,7 +89,7 @@ class [[nodiscard]] Routine {
 
     // co_await of a nested routine: the child runs inside the same task.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    RoutineTransfer await_suspend(Handle parent) noexcept;
     void await_resume() const noexcept {}
 
   private:

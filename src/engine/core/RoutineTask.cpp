@@ -51,6 +51,14 @@ void RoutineTask::Resume() {
     wait_ = WaitKind::None;
     ++executing_;
     leaf_.resume();
+#if ENG_ROUTINE_TRAMPOLINE
+    // An awaiter that passed control to a nested routine, or back to its
+    // parent, left the next coroutine in leaf_.
+    while (transfer_) {
+        transfer_ = false;
+        leaf_.resume();
+    }
+#endif
     --executing_;
     if (root_ && root_.done()) finished_ = true;
     if ((finished_ || stopped_) && executing_ == 0) {

@@ -56,6 +56,8 @@ class RoutineTask {
     int executing_ = 0;
     bool finished_ = false;
     bool stopped_ = false;
+    // Set by an awaiter that handed control to leaf_ (ENG_ROUTINE_TRAMPOLINE).
+    bool transfer_ = false;
 };
 
 }  // namespace eng
