@@ -1,6 +1,9 @@
 #include "player/SaveFile.h"
 
 #include <fcntl.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,6 +108,11 @@ std::optional<SaveFile::Failure> SaveFile::Replace(const fs::path& file,
         ::unlink(tmp.c_str());
         return failure;
     }
+#ifdef __EMSCRIPTEN__
+    // In a browser the folder lives in memory until it is copied to
+    // IndexedDB; the page copies it now, after the rename.
+    EM_ASM(if (Module.runmatFlushSave) Module.runmatFlushSave(););
+#endif
     return SyncFolder(file.parent_path());
 }
 
