@@ -1,6 +1,9 @@
 # make run   - install what is missing, build Release, start the game
 # make test  - install what is missing, sanitizer builds, all tests
 # make bench - Release build of the benchmarks under bench/
+# make web   - the phone build: build/web/dist, a folder any static host serves
+# make serve-web - serves build/web/dist on http://127.0.0.1:8080/
+# make web-test  - make web, then the page in headless Chromium against the native picture
 
 JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
@@ -9,7 +12,11 @@ RUN_ARGS ?=
 # machine may start too slowly; they alone get one more try.
 CTEST_RETRY ?= --repeat until-pass:2
 
-.PHONY: run test bench setup release asan tsan format clean
+.PHONY: run test bench setup release asan tsan format clean web serve-web web-test web-syntax
+
+# emcc's JavaScript tools need Debian's acorn, which a Node.js from outside
+# Debian does not look for.
+WEB_ENV := NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 
 setup:
 	@scripts/setup
@@ -40,9 +47,30 @@ tsan: setup
 	  (cd build/tsan && ctest -L 'net|threads' -j $(JOBS) --output-on-failure); \
 	fi
 
-test: asan tsan
+# The web build's sources through the web compiler (a syntax pass; the full
+# web build and its browser check are make web-test).
+web-syntax: setup
+	@JOBS=$(JOBS) scripts/web-syntax
+
+test: asan tsan web-syntax
 	@cd build/asan && ctest -j $(JOBS) --output-on-failure --timeout 600 -LE window
 	@cd build/asan && ctest -j $(JOBS) --output-on-failure --timeout 600 -L window $(CTEST_RETRY)
+
+# The libraries are built once from Debian's sources into build/web-deps; the
+# native build supplies the config resource.
+web: release
+	@scripts/setup-web
+	@JOBS=$(JOBS) scripts/web-deps
+	@$(WEB_ENV) emcmake cmake -S . -B build/web $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
+	  -DRUNMAT_WEB_ASSETS=$(CURDIR)/build/release/assets >/dev/null
+	@$(WEB_ENV) cmake --build build/web -j $(JOBS)
+	@echo "web: build/web/dist is ready; copy it to any static web host"
+
+serve-web: web
+	@node scripts/web-serve.js build/web/dist 8080
+
+web-test: web
+	@scripts/web-check
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

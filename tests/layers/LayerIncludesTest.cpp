@@ -22,6 +22,8 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
         std::map<std::string, std::set<std::string>> a;
         a["engine"] = {};
         a["common"] = {};
+        // The headers the web toolchain lacks; they include none of ours.
+        a["compat"] = {};
         a["messages"] = {"common"};
         a["net"] = {"common", "messages"};
         a["race"] = {"engine", "common", "messages"};
