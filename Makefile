@@ -3,7 +3,7 @@
 # make bench - Release build of the benchmarks under bench/
 # make web   - the phone build: build/web/dist, a folder any static host serves
 # make serve-web - serves build/web/dist on http://127.0.0.1:8080/
-# make web-test  - make web, then the page in headless Chromium against the native picture
+# make web-test  - make web, the unit tests under node, the page in headless Chromium
 
 JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
@@ -69,7 +69,16 @@ web: release
 serve-web: web
 	@node scripts/web-serve.js build/web/dist 8080
 
+# Under node the tests of threads, second processes and special files cannot
+# run (a page has one thread and no processes; node's file system has no
+# FIFOs or devices for the wasm side): the label "threads" and these.
+WEB_TEST_SKIP := LoggingWhileAnotherThreadSwapsTheLoggersIsSafe|ARewardRaisedOnAnotherThreadRunsOnTheMainThreadAtTheNextFrame|SaveKillTest|RegularFileTest.RefusesEverythingElseWithAReason|AssetFolder.SpecialFilesNameNothingAndAreReported
+
 web-test: web
+	@$(WEB_ENV) emcmake cmake -S . -B build/web-tests $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
+	  -DRUNMAT_WEB_TESTS=ON -DRUNMAT_WEB_ASSETS=$(CURDIR)/build/release/assets >/dev/null
+	@$(WEB_ENV) cmake --build build/web-tests -j $(JOBS)
+	@cd build/web-tests && ctest -j $(JOBS) -LE 'threads|window' -E '$(WEB_TEST_SKIP)' --output-on-failure --timeout 300
 	@scripts/web-check
 
 format:

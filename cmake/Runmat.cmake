@@ -66,8 +66,17 @@ function(runmat_test name)
   endif()
   # The environment goes through a launcher: gtest_discover_tests cannot
   # carry a list-valued ENVIRONMENT property intact.
+  set(runner)
+  if(EMSCRIPTEN)
+    # Under node, on the real file system, with the environment it is given.
+    # Compiled synchronously: this emcc would fetch() the file, which node 18 and later has.
+    target_link_options(${name} PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0
+      -sALLOW_MEMORY_GROWTH=1 "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/tests/support/node-env.js")
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/node-env.js)
+    set(runner ${RUNMAT_NODE})
+  endif()
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
-    ${CMAKE_COMMAND} -E env RUNMAT_ASSET_DIR=${RUNMAT_ASSET_DIR} ${ARG_ENVIRONMENT})
+    ${CMAKE_COMMAND} -E env RUNMAT_ASSET_DIR=${RUNMAT_ASSET_DIR} ${ARG_ENVIRONMENT} ${runner})
   # Test discovery passes PROPERTIES on as one flat key/value list, so a
   # second label would be read as a property name: the labels travel as one,
   # joined by commas, which ctest -L and -LE still match by regular expression.
