@@ -1,5 +1,5 @@
 // The phone build in headless Chromium (scripts/web-check runs this):
-//  1. the page plays the seeded race for N fixed frames on a 540x960 canvas;
+//  1. the page runs the seeded game for N fixed frames on a 540x960 canvas;
 //     its picture must match the native build's offscreen picture of the
 //     same seed and frame (PSNR at least 35 dB);
 //  2. the save folder lives in IndexedDB: a file stored before a reload is
@@ -140,6 +140,26 @@ try {
                 `${frames} frames in ${wallMs} ms from navigation; ` +
                 `game time per frame ${run.result.frameMs.toFixed(2)} ms`);
   }
+
+  // The game's own time per frame on the null backends, frames 61 to 3060,
+  // for the figure beside the native headless run (printed, not checked).
+  const gameMs = {};
+  for (const n of [60, 3060]) {
+    await page.goto(`${url}?check&headless=1&seed=${seed}&frames=${n}`);
+    await page.waitForFunction(() => window.runmatPage && (window.runmatPage.result || window.runmatPage.failed),
+                               null, { timeout: 240000, polling: 100 });
+    const r = await page.evaluate(() => window.runmatPage.result);
+    if (r) gameMs[n] = r.frameMs * r.frames;
+  }
+  if (gameMs[60] !== undefined && gameMs[3060] !== undefined) {
+    const perFrame = (gameMs[3060] - gameMs[60]) / 3000;
+    const native = Number(process.env.WEB_CHECK_NATIVE_HEADLESS_MS || NaN);
+    console.log(`web-check: figures: headless game time per frame (frames 61-3060) ${perFrame.toFixed(3)} ms in wasm` +
+                (Number.isFinite(native) ? `, ${native.toFixed(3)} ms native (${(perFrame / native).toFixed(2)}x)` : ''));
+  }
+  await page.goto(address);
+  await page.waitForFunction(() => window.runmatPage && (window.runmatPage.result || window.runmatPage.failed),
+                             null, { timeout: 240000, polling: 100 });
 
   // The save folder across a reload: a file stored through the page's flush,
   // and the game's own save.

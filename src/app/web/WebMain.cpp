@@ -6,7 +6,8 @@
 //
 // The page (shell.html) passes its settings in Module.runmat: a seed, and for
 // checks a number of fixed 1/60 s frames after which the picture is written to
-// /frame.png and the loop stops.
+// /frame.png and the loop stops, whether to run on the null backends, and
+// whether to skip the menu and start a team race at once.
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -19,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/QuickStart.h"
 #include "app/SceneSetup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -74,7 +76,8 @@ void ApplySafeArea() {
     eng::Screen::SetSafeAreaInsets(inset[0], inset[1], inset[2], inset[3]);
 }
 
-void Frame() {
+// One frame; false once the loop has stopped.
+bool OneFrame() {
     WebGame& g = *game;
     const double now = emscripten_get_now();
     double seconds = g.world.fixedFrameTime();
@@ -85,15 +88,26 @@ void Frame() {
     } catch (const std::exception& error) {
         eng::Log::Error(std::string("runmat stopped: ") + error.what());
         emscripten_cancel_main_loop();
-        return;
+        return false;
     }
     g.frameMs += emscripten_get_now() - now;
     if (++g.frame == 1) PageFirstFrame();
     if (g.fixedFrames > 0 && g.frame == g.fixedFrames) {
         std::string error;
-        if (!g.app->SaveScreenshot(kFramePicture, &error)) eng::Log::Error(error);
+        if (!g.app->headless() && !g.app->SaveScreenshot(kFramePicture, &error))
+            eng::Log::Error(error);
         emscripten_cancel_main_loop();
         PageFramesDone(g.frame, g.frameMs / g.frame, g.errors);
+        return false;
+    }
+    return true;
+}
+
+void Frame() {
+    // A headless check runs its frames back to back: the page's clock is too
+    // coarse (0.1 ms, with jitter) to time a single frame of the null backends.
+    const bool batch = game->app->headless() && game->fixedFrames > 0;
+    while (OneFrame() && batch) {
     }
 }
 
@@ -124,10 +138,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void runmat_start() {
         game->fixedFrames = PageSetting("frames", 0);
         eng::AppSettings settings;
         settings.vsync = true;
+        // The game on the null renderer and sound, for timing the game
+        // itself against the native headless run.
+        settings.headless = PageSetting("headless", 0) != 0;
         game->app = std::make_unique<eng::App>(game->world, settings);
         game->app->Open();
         ApplySafeArea();
         runmat::SetUpScene(game->world, *game->app, seed);
+        if (PageSetting("team", 0) != 0)
+            game->world.CreateObject("QuickStart")->AddComponent<runmat::QuickStart>();
     } catch (const std::exception& error) {
         eng::Log::Error(std::string("runmat cannot start: ") + error.what());
         EM_ASM(Module.runmatFailed());

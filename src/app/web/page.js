@@ -3,12 +3,14 @@
 // the safe area, the audio unlock and the hooks the checks read.
 //
 // Address settings: ?seed=N picks the race seed; ?check&frames=N runs N fixed
-// frames on a 540x960 canvas, writes the picture and stops (no tap card).
+// frames on a 540x960 canvas, writes the picture and stops (no tap card);
+// &headless=1 runs them on the null renderer and sound; &team=1 skips the
+// menu and starts a team race at once.
 (function () {
   const query = new URLSearchParams(window.location.search);
   const check = query.has('check');
   const settings = {};
-  for (const name of ['seed', 'frames']) {
+  for (const name of ['seed', 'frames', 'headless', 'team']) {
     if (query.has(name)) settings[name] = parseInt(query.get(name), 10) || 0;
   }
   if (check) document.body.classList.add('check');
