@@ -10,6 +10,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshBuilder.h"
@@ -64,8 +65,12 @@ void BuildSky(eng::World& world, eng::Transform* root) {
 void BuildHall(eng::World& world, eng::Transform* root) {
     eng::SceneObject* hall = world.CreateObject("Hall", root);
     eng::Transform* at = &hall->transform();
-    Visual(world, at, "Floor", eng::MeshBuilder::Plane(300.0f, 300.0f, 1, 1),
-           Paint({0.46f, 0.50f, 0.47f, 1}), {0, kFloorY, 0});
+    eng::SceneObject* floor =
+        Visual(world, at, "Floor", eng::MeshBuilder::Plane(300.0f, 300.0f, 1, 1),
+               Paint({0.46f, 0.50f, 0.47f, 1}), {0, kFloorY, 0});
+    auto* ground = floor->AddComponent<eng::BoxCollider>();
+    ground->center = {0, -0.5f, 0};
+    ground->size = {300.0f, 1.0f, 300.0f};
     // A painted walkway under the belt and the hall's yellow safety lines.
     Visual(world, at, "Walkway", eng::MeshBuilder::Plane(BeltLayout::kWidth + 8.0f, 140.0f, 1, 1),
            Paint({0.36f, 0.39f, 0.44f, 1}), {0, kFloorY + 0.01f, 0});
