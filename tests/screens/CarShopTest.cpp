@@ -6,8 +6,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/setup/PreRaceState.h"
 #include "messages/config/ConfigCarPreset.h"
 #include "player/PlayerService.h"
+#include "race/objects/Car.h"
 #include "screens/ScreensFixture.h"
 #include "screens/prerace/CarDisplayElement.h"
 #include "screens/shop/CarPurchaseDialog.h"
@@ -21,7 +23,7 @@ namespace {
 class CarShopScreen : public ScreensFixture {
   protected:
     CarShop* Open() {
-        Press("CarShopButton");
+        Press("CarsButton");
         CarShop* shop = Find<CarShop>();
         if (shop) Frames(10);
         return shop;
@@ -177,6 +179,31 @@ TEST_F(CarShopScreen, TheOptionsBoxOfACardAtTheRightEdgeStaysInsideItsParent) {
     EXPECT_LE(box[2].x, area[2].x + 0.5f);
     EXPECT_GE(box[0].y, area[0].y - 0.5f);
     EXPECT_NEAR(box[2].x, area[2].x, 0.5f) << "moved back by the excess only";
+}
+
+}  // namespace
+}  // namespace screenstest
+
+namespace screenstest {
+namespace {
+
+TEST_F(CarShopScreen, ATeamChangedFromThePreRaceScreenIsRedrawnOnTheBelt) {
+    Own("city_taxi");
+    game->SetGameState(GameState::PreRace);
+    Seconds(1.0);
+    Press("CarShopButton");
+    CarShop* shop = Find<CarShop>();
+    ASSERT_NE(shop, nullptr);
+    Frames(10);
+    EXPECT_TRUE(shop->bgImage->gameObject().activeSelf()) << "over the belt it has its background";
+    Tap(shop->teamDisplayElements()[0]);
+    Tap(Card(*shop, "city_taxi"));
+    Press("CarShopCloseButton");
+    Frames(10);
+    auto* state = game->GetGameStateBehaviour<PreRaceState>();
+    ASSERT_FALSE(state->playerCars.empty());
+    EXPECT_EQ(game->FindCarPreset(*state->playerCars[0])->id, "city_taxi");
+    EXPECT_NE(FindButton("CarShopButton"), nullptr) << "the pre-race screen is back";
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ namespace {
 class TournamentScreen : public ScreensFixture {
   protected:
     TournamentDialog* Open() {
-        Press("CupButton");
+        Press("TournamentButton");
         return Find<TournamentDialog>();
     }
     static bool SameColour(eng::Color a, eng::Color b) {

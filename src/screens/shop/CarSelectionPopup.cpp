@@ -26,7 +26,7 @@ void CarSelectionPopup::Init() {
         eng::SceneObject* made = world().Instantiate(carDisplayTemplate, carDisplayParent);
         auto* card = made ? made->GetComponent<CarDisplayElement>() : nullptr;
         if (!card) continue;
-        made->SetName("SelectCar_" + id);
+        made->SetName(CardName);
         card->Init(*preset, true, true, false);
         card->SetupObject(min_, max_);
         card->onClick.Add([this](DisplayElement* pressed) { OnCardPressed(pressed); });

@@ -26,6 +26,7 @@ struct ConfigCarPreset;
 class CarSelectionPopup : public UIPopup {
   public:
     static constexpr const char* Path = "Popups/CarSelectionPopup";
+    static constexpr const char* CardName = "SelectCar";
 
     eng::Event<const std::vector<const ConfigCarPreset*>&> onClose;
 

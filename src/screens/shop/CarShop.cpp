@@ -79,7 +79,7 @@ eng::Routine CarShop::SetUp() {
     for (const ConfigCarPreset* preset : *playerTeam_) {
         CarDisplayElement* card = MakeCard(world(), teamcarDisplayTemplate, teamSelectionParent);
         if (!card) continue;
-        card->gameObject().SetName("TeamCar" + std::to_string(team_.size()));
+        card->gameObject().SetName(TeamCardName);
         card->Init(*preset, true, true, false);
         card->SetupObject();
         card->onClick.Add([this](DisplayElement* d) { ShowCarOptions(d); });
@@ -93,7 +93,7 @@ eng::Routine CarShop::SetUp() {
         for (const ConfigCarPreset* preset : presets) {
             CarDisplayElement* card = MakeCard(world(), carDisplayTemplate, group->elementParent);
             if (!card) continue;
-            card->gameObject().SetName("ShopCar_" + preset->id.value_or(""));
+            card->gameObject().SetName(SectionCardName);
             card->Init(*preset, PlayerService::PlayerHasCar(*preset), false, IsOnTeam(*preset));
             PrepareSectionCard(*card);
             card->onClick.Add([this](DisplayElement* d) { ShowCarOptions(d); });

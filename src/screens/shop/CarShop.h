@@ -32,6 +32,10 @@ class CarShop : public UIDialog {
   public:
     static constexpr const char* Path = "Dialogs/CarShop";
     static constexpr const char* Id = "CarShop";
+    // Every card of a kind has the same name: a player sees "a car card", not
+    // twenty different buttons.
+    static constexpr const char* TeamCardName = "TeamCar";
+    static constexpr const char* SectionCardName = "ShopCar";
 
     eng::Event<> onCloseWithChange;
 

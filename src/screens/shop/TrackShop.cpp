@@ -42,7 +42,7 @@ void TrackShop::Init() {
         if (!tile) continue;
         const ConfigTrack& track = tracks[i];
         const std::string name = track.name.value_or("");
-        made->SetName("Track" + name);
+        made->SetName(TileName);
         if (tile->nameText) tile->nameText->SetText(name);
         tile->Init(PlayerService::GetTrack(name), Owns(*save, name), track.cost,
                    track.buyWithVideoAd);

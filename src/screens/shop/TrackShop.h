@@ -23,6 +23,7 @@ class TrackShop : public UIDialog {
   public:
     static constexpr const char* Path = "Dialogs/TrackShop";
     static constexpr const char* Id = "TrackShop";
+    static constexpr const char* TileName = "TrackTile";
 
     // Scene-editor fields.
     std::string trackDisplayTemplate;
