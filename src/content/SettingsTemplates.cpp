@@ -202,14 +202,13 @@ MenuSideBar* BuildMenuSideBar(eng::World& w, eng::Transform* menuRoot) {
     };
     constexpr const char* kSprite = "Sprites/ButtonSecondary";
     const Entry entries[] = {
-        {"CarShopButton", "Cars", kSprite, 0.03f, 0, &MenuSideBar::OpenCarShop},
+        {"CarsButton", "Cars", kSprite, 0.03f, 0, &MenuSideBar::OpenCarShop},
         {"TrackShopButton", "Paint", kSprite, 0.03f, 1, &MenuSideBar::OpenTrackShop},
-        {"CupButton", "Cup", kSprite, 0.03f, 2, &MenuSideBar::OpenTournament},
         {"SettingsButton", "Options", kSprite, 0.73f, 0, &MenuSideBar::OpenSettings},
         {"ChatButton", "Chat", kSprite, 0.73f, 1, &MenuSideBar::OpenChat},
     };
     for (const Entry& e : entries) {
-        // Three rows above the menu's card, 144 px high on the reference canvas.
+        // Rows above the menu's card, 144 px high on the reference canvas.
         const float top = 0.875f - 0.085f * static_cast<float>(e.row);
         CustomButton* b = UI::MakeButton(w, e.name, &root->transform(), {e.minX, top - 0.075f},
                                          {e.minX + 0.24f, top}, e.sprite, e.label);

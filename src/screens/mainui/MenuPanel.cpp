@@ -9,6 +9,7 @@
 #include "player/PlayerSaveStore.h"
 #include "player/PlayerService.h"
 #include "player/TournamentService.h"
+#include "screens/settings/MenuSideBar.h"
 #include "uikit/buttons/CustomButton.h"
 #include "uikit/buttons/GraphicChanger.h"
 
@@ -18,7 +19,11 @@ void MenuPanel::Start() {
     if (titleCardChanger) titleCardChanger->SetActive(true);
     if (vsRaceButton) vsRaceButton->onClick.AddListener([this] { StartTeamRace(); });
     if (betRaceButton) betRaceButton->onClick.AddListener([this] { StartBetRace(); });
-    if (tournamentButton) tournamentButton->onClick.AddListener([this] { StartTournamentRace(); });
+    // The tournament screen shows the bracket and the wait, and starts the race.
+    if (tournamentButton)
+        tournamentButton->onClick.AddListener([this] {
+            if (auto* bar = GetComponentInChildren<MenuSideBar>()) bar->OpenTournament();
+        });
     // Bonus races come only through the round sequence.
     if (miscButton) miscButton->gameObject().SetActive(false);
     if (titleCardStartButton) {
@@ -44,7 +49,6 @@ void MenuPanel::Refresh() {
     if (statusText && save)
         statusText->SetText(
             fmt::format("{}  ·  {} races", save->username.value_or("Player"), save->roundNumber));
-    if (tournamentButton) tournamentButton->SetInteractable(TournamentRaceAvailable());
 }
 
 void MenuPanel::StartTeamRace() {
