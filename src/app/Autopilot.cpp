@@ -76,6 +76,10 @@ void Autopilot::Update() {
     Game* game = Game::instance;
     if (!game || !game->started() || done()) return;
     if (!ui_) ui_ = std::make_unique<UiDriver>(world());
+    if (!errands_)
+        errands_ = std::make_unique<ShopErrands>(
+            world(), [this](std::string_view name) { return Press(name); },
+            [this](CustomButton& button) { return Press(button); });
     if (world().time().frameCount % kNoteEveryFrames == 0) ui_->NoteVisibleButtons();
     const PlayerSave* save = PlayerSaveStore::Save();
     if (!save) return;
@@ -195,6 +199,11 @@ void Autopilot::Act(Game& game) {
         if (Waited(kThinkSeconds)) Press("PlayButton");
         return;
     }
+    if (errands_->busy()) {
+        errands_->Step(Now());
+        ledger_ += errands_->TakeCoinChange();
+        return;
+    }
     switch (game.GetGameState()) {
         case GameState::Menu:
             InMenu(game);
@@ -220,21 +229,30 @@ void Autopilot::InMenu(Game& game) {
     // player gives up waiting and plays on.
     if (advertPending_ && Now() - advertAskedAt_ > kAdvertPatienceSeconds) advertPending_ = false;
     if (advertPending_ || !Waited(kThinkSeconds)) return;
+    // The side screens once, early: the options and the chat.
+    if (!visitedSideScreens_ && finished_ >= 1) {
+        visitedSideScreens_ = true;
+        errands_->QueueSettings();
+        errands_->QueueChat();
+        return;
+    }
     if (shopDue()) {
         lastShopRace_ = finished_;
-        BuyCheapestCar();
+        errands_->QueueCarShop();
+        if (++shopVisits_ % 2 == 1) errands_->QueuePaintShop();
+        return;
     }
     if (advertDue()) {
         lastAdvertRace_ = finished_;
         if (AdsService::Ready()) {
-            WatchAdvert();
+            errands_->QueueFreeCoins();
             return;
         }
     }
     switch (Desired()) {
         case Want::Tournament:
             if (ui_->CanClick("TournamentButton")) {
-                Press("TournamentButton");
+                errands_->QueueTournament();
                 return;
             }
             [[fallthrough]];
@@ -257,6 +275,11 @@ void Autopilot::InPreRace(Game& game) {
         return;
     }
     if (AbandonOnce("PreRacePanel")) return;
+    if (!visitedPreRaceShop_ && !tournament && finished_ >= 2) {
+        visitedPreRaceShop_ = true;
+        errands_->QueuePreRaceShop();
+        return;
+    }
     Press("StartRaceButton");
 }
 
@@ -349,43 +372,6 @@ void Autopilot::FinishRace(Game& game, RaceStateBase& state) {
                         PlayerSaveStore::Save()->money + paid);
 }
 
-void Autopilot::BuyCheapestCar() {
-    const PlayerSave& save = *PlayerSaveStore::Save();
-    const ConfigCarPreset* cheapest = nullptr;
-    for (const auto& entry : Game::instance->config.carPresets) {
-        const ConfigCarPreset& car = entry.value;
-        if (PlayerService::PlayerHasCar(car) || car.cost > save.money || car.buyWithVideoAd)
-            continue;
-        if (car.unlockLevel > PlayerService::GetPlayerLevel()) continue;
-        if (!cheapest || car.cost < cheapest->cost) cheapest = &car;
-    }
-    if (!cheapest || !PlayerService::PurchaseCar(*cheapest)) return;
-    ledger_ -= cheapest->cost;
-    ++carsBought_;
-    // The new car takes a place in the team, as the car shop's swap does.
-    PlayerService::TeamCars& team = PlayerService::GetTeamCarsList();
-    if (team.empty()) return;
-    team[static_cast<std::size_t>(carsBought_ - 1) % team.size()] = cheapest;
-    PlayerService::UpdateTeamCarsList(team);
-}
-
-void Autopilot::WatchAdvert() {
-    advertPending_ = true;
-    advertAskedAt_ = Now();
-    const std::int32_t amount = Game::instance->config.root->coinAmountVideoForCoins;
-    AdsService::ShowVideoAd(
-        [this, amount] {
-            PlayerSave& save = *PlayerSaveStore::Save();
-            save.money += amount;
-            save.lastVideoForCoinsTimes.push_back(eng::Clock::UtcNowSeconds());
-            PlayerSaveStore::UpdateSaveOnDisk();
-            ledger_ += amount;
-            ++advertsWatched_;
-            advertPending_ = false;
-        },
-        [this] { advertPending_ = false; });
-}
-
 std::set<std::string> Autopilot::NeverClicked() const {
     return ui_ ? ui_->NeverClicked() : std::set<std::string>{};
 }
@@ -411,7 +397,9 @@ std::string Autopilot::Summary() const {
         "\"adverts\":{},\"cars_bought\":{}}}",
         finished_, won_, modes, save ? save->money : 0, save ? save->xp : 0,
         save ? PlayerService::GetPlayerLevel() : 0, save ? save->ownedCars.size() : 0, median,
-        errorCount ? errorCount() : 0, ledger_, advertsWatched_, carsBought_);
+        errorCount ? errorCount() : 0, ledger_,
+        advertsWatched_ + (errands_ ? errands_->advertsWatched() : 0),
+        carsBought_ + (errands_ ? errands_->carsBought() : 0));
 }
 
 }  // namespace runmat

@@ -3,10 +3,12 @@
 // action is a click on a named, visible, enabled and uncovered button (a
 // button that stays unpressable fails the run). It answers the name popup,
 // taps the title card, starts team races, bet races (betting on three
-// cards) and tournament races from the menu, picks a card in bonus races,
-// closes the race-end dialog, gives up a round once from each screen that
-// can, and taps the pause sheet once. It still buys the cheapest affordable
-// car and watches an advert for coins every few races through the services.
+// cards) and tournament races (through the tournament screen and its car
+// choice) from the menu, picks a card in bonus races, closes the race-end
+// dialog, gives up a round once from each screen that can, and taps the
+// pause sheet once. Every few races it visits the car shop (buying,
+// swapping cars into the team) and the paint shop and watches the
+// free-coins video (ShopErrands); the options and the chat once.
 // It keeps its own ledger of the coins it expects, prints one line per race,
 // the buttons it never pressed and a JSON summary.
 
@@ -21,6 +23,7 @@
 
 #include <memory>
 
+#include "app/ShopErrands.h"
 #include "app/UiDriver.h"
 #include "engine/core/Behaviour.h"
 
@@ -72,8 +75,6 @@ class Autopilot : public eng::Behaviour {
     void InRace(Game& game);
     bool AnswerNamePopup();
     bool WatchingAdvert();
-    void BuyCheapestCar();
-    void WatchAdvert();
     void WatchDailyCoins();
     void FinishRace(Game& game, RaceStateBase& state);
     // Presses the button; while it cannot be pressed, tries again on later
@@ -113,6 +114,10 @@ class Autopilot : public eng::Behaviour {
     int lastShopRace_ = 0;
     int lastAdvertRace_ = 0;
     std::unique_ptr<UiDriver> ui_;
+    std::unique_ptr<ShopErrands> errands_;
+    bool visitedSideScreens_ = false;
+    bool visitedPreRaceShop_ = false;
+    int shopVisits_ = 0;
     std::set<std::string> abandoned_;
     std::string blockedOn_;
     double blockedSince_ = 0.0;
