@@ -3,6 +3,7 @@
 // here) and checked for its key elements by pixels.
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -42,10 +43,13 @@ class ScreenShots : public ScreensFixture {
     void Shoot(const std::string& name) {
         Frames(40);
         ASSERT_TRUE(app->Capture(shot));
-        const auto folder = std::filesystem::path(RUNMAT_TEST_DATA_DIR) / "screens";
+        // RUNMAT_SHOT_DIR=docs writes the README's pictures instead.
+        const char* shotDir = std::getenv("RUNMAT_SHOT_DIR");
+        const auto folder = shotDir ? std::filesystem::path(shotDir)
+                                    : std::filesystem::path(RUNMAT_TEST_DATA_DIR) / "screens";
         std::filesystem::create_directories(folder);
         std::string error;
-        EXPECT_TRUE(app->SaveScreenshot(folder / (name + ".png"), &error)) << error;
+        EXPECT_TRUE(app->SaveScreenshot(folder / ("screen-" + name + ".png"), &error)) << error;
     }
     // Colour and brightness spread of the picture inside a UI rectangle.
     Stats Inside(const eng::RectTransform& rect) const {
@@ -109,7 +113,7 @@ TEST_F(ScreenShots, EveryPaintShopTileShowsItsSkin) {
 }
 
 TEST_F(ScreenShots, TheBracketMarksThePlayersSideInItsColourAndWithYou) {
-    Press("CupButton");
+    Press("TournamentButton");
     auto* dialog = Find<TournamentDialog>();
     ASSERT_NE(dialog, nullptr);
     Shoot("tournament");
@@ -128,7 +132,7 @@ TEST_F(ScreenShots, TheBracketMarksThePlayersSideInItsColourAndWithYou) {
 }
 
 TEST_F(ScreenShots, TheCarShopShowsALivePreviewOnEveryTeamCard) {
-    Press("CarShopButton");
+    Press("CarsButton");
     auto* shop = Find<CarShop>();
     ASSERT_NE(shop, nullptr);
     Frames(10);
@@ -139,7 +143,7 @@ TEST_F(ScreenShots, TheCarShopShowsALivePreviewOnEveryTeamCard) {
 }
 
 TEST_F(ScreenShots, ThePurchaseDialogFillsTheGripBarByTheCarsGrip) {
-    Press("CarShopButton");
+    Press("CarsButton");
     auto* shop = Find<CarShop>();
     ASSERT_NE(shop, nullptr);
     Frames(10);
