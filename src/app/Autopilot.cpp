@@ -194,14 +194,14 @@ void Autopilot::Act(Game& game) {
         Press("PauseOverlay");
         return;
     }
-    if (VisitCarShop(game)) return;
-    if (ui_->Find("PlayButton")) {
-        if (Waited(kThinkSeconds)) Press("PlayButton");
-        return;
-    }
     if (errands_->busy()) {
         errands_->Step(Now());
         ledger_ += errands_->TakeCoinChange();
+        return;
+    }
+    if (VisitCarShop(game)) return;
+    if (ui_->Find("PlayButton")) {
+        if (Waited(kThinkSeconds)) Press("PlayButton");
         return;
     }
     switch (game.GetGameState()) {
@@ -239,7 +239,7 @@ void Autopilot::InMenu(Game& game) {
     if (shopDue()) {
         lastShopRace_ = finished_;
         errands_->QueueCarShop();
-        if (++shopVisits_ % 2 == 1) errands_->QueuePaintShop();
+        if (++menuShopVisits_ % 2 == 1) errands_->QueuePaintShop();
         return;
     }
     if (advertDue()) {
@@ -275,11 +275,6 @@ void Autopilot::InPreRace(Game& game) {
         return;
     }
     if (AbandonOnce("PreRacePanel")) return;
-    if (!visitedPreRaceShop_ && !tournament && finished_ >= 2) {
-        visitedPreRaceShop_ = true;
-        errands_->QueuePreRaceShop();
-        return;
-    }
     Press("StartRaceButton");
 }
 

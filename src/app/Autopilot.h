@@ -116,8 +116,7 @@ class Autopilot : public eng::Behaviour {
     std::unique_ptr<UiDriver> ui_;
     std::unique_ptr<ShopErrands> errands_;
     bool visitedSideScreens_ = false;
-    bool visitedPreRaceShop_ = false;
-    int shopVisits_ = 0;
+    int menuShopVisits_ = 0;
     std::set<std::string> abandoned_;
     std::string blockedOn_;
     double blockedSince_ = 0.0;

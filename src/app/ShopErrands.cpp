@@ -13,7 +13,6 @@
 #include "player/PlayerSaveStore.h"
 #include "player/PlayerService.h"
 #include "screens/prerace/CarDisplayElement.h"
-#include "screens/prerace/PreRacePanel.h"
 #include "screens/settings/FreeCoinsButton.h"
 #include "screens/shop/CarSelectionPopup.h"
 #include "screens/shop/CarShop.h"
@@ -208,28 +207,6 @@ void ShopErrands::QueueVideoCar() {
     Next([this, id] { return TapCard(false, id); });
     Next(Press("CarWatchAdButton"));
     Next(WaitAdvert());
-}
-
-void ShopErrands::QueuePreRaceShop() {
-    auto waitShop = [this] {
-        CarShop* shop = Live<CarShop>(world_);
-        return shop && shop->ready();
-    };
-    Then(Press("CarShopButton"));
-    Then(waitShop);
-    Then(Press("CarShopCloseButton"));
-    Then([this] {
-        PreRacePanel* panel = Live<PreRacePanel>(world_);
-        if (!panel || panel->playercarDisplays.empty()) return false;
-        CarDisplayElement* card = panel->playercarDisplays.front();
-        return !card->button || pressButton_(*card->button);
-    });
-    Then(waitShop);
-    Then([this] {
-        QueueOptionsVisit(false);
-        return true;
-    });
-    Then(Press("CarShopCloseButton"));
 }
 
 void ShopErrands::QueuePaintShop() {

@@ -37,9 +37,6 @@ class ShopErrands {
     void QueueSettings();
     void QueueChat();
     void QueueFreeCoins();
-    // The pre-race screen's ways into the car shop: its button, then a card
-    // of the player's team (swapping a car in when there is one to swap).
-    void QueuePreRaceShop();
     // Opens the tournament screen and starts its race with the first cars.
     void QueueTournament();
 
