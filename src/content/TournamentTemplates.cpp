@@ -46,10 +46,10 @@ TournamentElementTeam* BuildSide(eng::World& w, eng::Transform* parent, const ch
     team->teamBG = UI::AddImage(w, bar, "Sprites/Panel", pal::White);
     team->teamBG->raycastTarget = false;
     team->teamName =
-        UI::Label(w, "Name", &bar->transform(), {0.04f, 0.0f}, {0.78f, 1.0f}, 40, pal::Ink, true);
+        UI::Label(w, "Name", &bar->transform(), {0.03f, 0.0f}, {0.755f, 1.0f}, 36, pal::Ink, true);
     team->teamName->SetAlignment(eng::TextAnchor::MiddleLeft);
     // "YOU" on the player's side, so it reads without its colour too.
-    eng::SceneObject* you = UI::Node(w, "You", &bar->transform(), {0.78f, 0.12f}, {0.98f, 0.88f});
+    eng::SceneObject* you = UI::Node(w, "You", &bar->transform(), {0.755f, 0.12f}, {0.99f, 0.88f});
     UI::AddImage(w, you, "Sprites/PanelDark", pal::White)->raycastTarget = false;
     UI::Label(w, "Text", &you->transform(), {0, 0}, {1, 1}, 32, pal::White, true)->SetText("YOU");
     team->playerMark = you;
