@@ -60,8 +60,8 @@ std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::Create() {
         return nullptr;
     }
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
-    const ALCchar* spec = alcGetString(device, ALC_DEVICE_SPECIFIER);
-    Log::Info(std::string("audio device opened: ") + (spec ? spec : "unnamed"));
+    const ALCchar* deviceName = alcGetString(device, ALC_DEVICE_SPECIFIER);
+    Log::Info(std::string("audio device opened: ") + (deviceName ? deviceName : "unnamed"));
     return std::unique_ptr<OpenALAudioBackend>(new OpenALAudioBackend(device, context));
 }
 
