@@ -8,7 +8,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
-#include "engine/platform/AdOverlay.h"
 #include "game/controller/Game.h"
 #include "game/states/RaceStateBase.h"
 #include "game/ui/GameUI.h"
@@ -37,8 +36,6 @@ constexpr double kThinkSeconds = 0.5;
 constexpr double kSettleSeconds = 2.0;
 constexpr double kReadResultSeconds = 1.0;
 constexpr int kBetPicks = 3;
-// Longer than a load and a whole advert.
-constexpr double kAdvertPatienceSeconds = 40.0;
 // How long a button may stay unpressable (a pop-in, a fade) before the run fails.
 constexpr double kBlockedSeconds = 5.0;
 constexpr int kNoteEveryFrames = 15;
@@ -90,7 +87,6 @@ void Autopilot::Update() {
     }
     WatchDailyCoins();
     if (AnswerNamePopup()) return;
-    if (WatchingAdvert()) return;
     const int state = static_cast<int>(game->GetGameState());
     if (state != lastState_) {
         lastState_ = state;
@@ -130,16 +126,6 @@ bool Autopilot::Press(std::string_view name) {
 
 bool Autopilot::Press(CustomButton& button) {
     return Pressed(ui_->Click(button));
-}
-
-// The advert stays up after its reward until the player closes it.
-bool Autopilot::WatchingAdvert() {
-    if (!advertPending_ && !advertOpen_) return false;
-    auto* overlay = world().FindObjectOfType<eng::AdOverlay>();
-    advertOpen_ = overlay != nullptr;
-    if (!overlay) return false;
-    if (overlay->rewardEarned()) overlay->Close();
-    return true;
 }
 
 bool Autopilot::AnswerNamePopup() {
@@ -225,10 +211,7 @@ void Autopilot::Act(Game& game) {
 
 void Autopilot::InMenu(Game& game) {
     (void)game;
-    // A request whose load failed shows nothing and calls nothing back: the
-    // player gives up waiting and plays on.
-    if (advertPending_ && Now() - advertAskedAt_ > kAdvertPatienceSeconds) advertPending_ = false;
-    if (advertPending_ || !Waited(kThinkSeconds)) return;
+    if (!Waited(kThinkSeconds)) return;
     // The side screens once, early: the options and the chat.
     if (!visitedSideScreens_ && finished_ >= 1) {
         visitedSideScreens_ = true;
@@ -392,8 +375,7 @@ std::string Autopilot::Summary() const {
         "\"adverts\":{},\"cars_bought\":{}}}",
         finished_, won_, modes, save ? save->money : 0, save ? save->xp : 0,
         save ? PlayerService::GetPlayerLevel() : 0, save ? save->ownedCars.size() : 0, median,
-        errorCount ? errorCount() : 0, ledger_,
-        advertsWatched_ + (errands_ ? errands_->advertsWatched() : 0),
+        errorCount ? errorCount() : 0, ledger_, errands_ ? errands_->advertsWatched() : 0,
         carsBought_ + (errands_ ? errands_->carsBought() : 0));
 }
 

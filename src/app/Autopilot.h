@@ -74,7 +74,6 @@ class Autopilot : public eng::Behaviour {
     void InMisc(Game& game);
     void InRace(Game& game);
     bool AnswerNamePopup();
-    bool WatchingAdvert();
     void WatchDailyCoins();
     void FinishRace(Game& game, RaceStateBase& state);
     // Presses the button; while it cannot be pressed, tries again on later
@@ -106,10 +105,6 @@ class Autopilot : public eng::Behaviour {
     double stateSince_ = 0.0;
     double raceStartedAt_ = -1.0;
     double dialogSeenAt_ = -1.0;
-    bool advertPending_ = false;
-    bool advertOpen_ = false;
-    double advertAskedAt_ = 0.0;
-    int advertsWatched_ = 0;
     int carsBought_ = 0;
     int lastShopRace_ = 0;
     int lastAdvertRace_ = 0;

@@ -47,14 +47,18 @@ eng::Routine PreCarRaceStateBase::FreezeWhenSettled(eng::Ref<Car> car) {
     if (car && !car->canMove && car->rigidBody) car->rigidBody->SetKinematic(true);
 }
 
+void PreCarRaceStateBase::RemoveHorizontalDrift(RunmatObject& object) {
+    eng::Rigidbody* body = object.rigidBody;
+    if (!body || body->isKinematic()) return;
+    const eng::Vec3 v = body->velocity();
+    body->SetVelocity({0.0f, v.y, 0.0f});
+}
+
 void PreCarRaceStateBase::FixedUpdate() {
     BaseCarRound* round = LiveRound();
     if (!round) return;
-    for (Car* car : round->currentCars) {
-        if (!car || !car->rigidBody || car->rigidBody->isKinematic()) continue;
-        const eng::Vec3 v = car->rigidBody->velocity();
-        car->rigidBody->SetVelocity({0.0f, v.y, 0.0f});
-    }
+    for (Car* car : round->currentCars)
+        if (car) RemoveHorizontalDrift(*car);
 }
 
 }  // namespace runmat

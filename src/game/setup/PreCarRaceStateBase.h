@@ -11,6 +11,7 @@ namespace runmat {
 
 class BaseCarRound;
 class Car;
+class RunmatObject;
 
 class PreCarRaceStateBase : public GameStateBehaviour {
   public:
@@ -19,6 +20,9 @@ class PreCarRaceStateBase : public GameStateBehaviour {
     BaseCarRound* baseCarRound = nullptr;
 
     void SetupCar(Car* car);
+    // Keeps an object's fall onto the belt but stops it sliding (every set-up
+    // state does this to its objects every fixed step).
+    static void RemoveHorizontalDrift(RunmatObject& object);
 
     void Awake() override;
     void FixedUpdate() override;

@@ -4,9 +4,9 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
-#include "engine/physics/Rigidbody.h"
 #include "game/controller/Game.h"
 #include "game/rounds/MiscObjectRound.h"
+#include "game/setup/PreCarRaceStateBase.h"
 #include "race/belt/Runmat.h"
 #include "race/objects/RoundRunmatObject.h"
 
@@ -28,9 +28,8 @@ void PreMiscRaceState::Activate() {
     collection = game.GetMiscObjectCollection(round->collectionID);
     if (!collection)
         throw std::runtime_error("no misc object collection \"" + round->collectionID + "\"");
-    const std::size_t keep =
-        std::min(static_cast<std::size_t>(std::max(collection->maxPerRace, 0)),
-                 collection->objects.size());
+    const std::size_t keep = std::min(static_cast<std::size_t>(std::max(collection->maxPerRace, 0)),
+                                      collection->objects.size());
     std::vector<const eng::Template*> picks = collection->objects;
     while (picks.size() > keep) {
         const int drop = eng::Random::Range(0, static_cast<int>(picks.size()));
@@ -59,11 +58,8 @@ void PreMiscRaceState::Deactivate() {
 void PreMiscRaceState::FixedUpdate() {
     const Game* game = Game::instance;
     if (!game || !round || game->currentRound.get() != round) return;
-    for (RoundRunmatObject* object : round->currentObjects) {
-        if (!object || !object->rigidBody || object->rigidBody->isKinematic()) continue;
-        const eng::Vec3 v = object->rigidBody->velocity();
-        object->rigidBody->SetVelocity({0.0f, v.y, 0.0f});
-    }
+    for (RoundRunmatObject* object : round->currentObjects)
+        if (object) PreCarRaceStateBase::RemoveHorizontalDrift(*object);
 }
 
 }  // namespace runmat
