@@ -221,7 +221,9 @@ void AddSettingsAndCollections(eng::World& world, RaceSceneRefs& refs) {
     // than the drives grow, so the weakest car falls at about a third of the
     // race and the others follow one by one; by the end it beats any drive.
     refs.teamRaceSettings = Settings(
-        Polyline({{0, 0.7f}, {0.25f, 1.5f}, {0.5f, 2.6f}, {0.75f, 4.5f}, {1, 11.0f}}), 0.1f, 40.0f);
+        Polyline(
+            {{0, 0.7f}, {0.2f, 1.45f}, {0.45f, 2.5f}, {0.7f, 3.8f}, {0.85f, 5.5f}, {1, 11.0f}}),
+        0.1f, 40.0f);
     refs.betRaceSettings =
         Settings(Polyline({{0, 0.7f}, {0.25f, 1.55f}, {0.5f, 2.7f}, {0.75f, 4.6f}, {1, 11.0f}}),
                  0.1f, 40.0f);

@@ -9,6 +9,7 @@
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/CanvasGroup.h"
@@ -208,7 +209,50 @@ TEST_F(ScreensBehaviour, ATeamRaceMarksTheTeamsAndTheLostCarAndLabelsEveryCar) {
     names.namedObjects[0]->showNameInUI = false;
     Run(0.1);
     EXPECT_EQ(names.displays[0]->canvasGroup->alpha(), 0.0f);
-    EXPECT_EQ(names.displays[2]->canvasGroup->alpha(), 1.0f);
+    // The others stay, but for those another label covers.
+    const auto shown =
+        std::count_if(names.displays.begin() + 1, names.displays.end(),
+                      [](NameDisplay* d) { return d->canvasGroup->alpha() == 1.0f; });
+    EXPECT_GT(shown, 0);
+}
+
+TEST_F(ScreensBehaviour, ACoveredLabelGivesWayToThePlayersAndComesBackWhenClear) {
+    Press("PlayButton");
+    Run(2.0);
+    Press("StartRaceButton");
+    Run(4.0);
+    auto& names = *world.FindObjectOfType<RunmatObjectNameDisplay>();
+    RunmatObject* mine = nullptr;
+    RunmatObject* theirs = nullptr;
+    std::size_t mineAt = 0, theirsAt = 0;
+    for (std::size_t i = 0; i < names.namedObjects.size(); ++i) {
+        RunmatObject* object = names.namedObjects[i];
+        const bool players = dynamic_cast<Car&>(*object).team == Team::Player;
+        if (players && !mine) {
+            mine = object;
+            mineAt = i;
+        } else if (!players && !theirs) {
+            theirs = object;
+            theirsAt = i;
+        } else {
+            object->showNameInUI = false;
+        }
+    }
+    ASSERT_TRUE(mine && theirs);
+    auto settle = [&](eng::Vec3 at) {
+        // Labels only, no physics step: the two stay where they are put.
+        theirs->transform().SetPosition(at);
+        for (int i = 0; i < 30; ++i)
+            names.LateUpdate();
+    };
+    const auto alpha = [&](std::size_t i) { return names.displays[i]->canvasGroup->alpha(); };
+    const eng::Vec3 base = mine->transform().position();
+    settle(base + eng::Vec3(0.0f, 0.0f, 0.3f));
+    EXPECT_EQ(alpha(mineAt), 1.0f);
+    EXPECT_EQ(alpha(theirsAt), 0.0f);
+    settle(base + eng::Vec3(base.x > 0.0f ? -9.0f : 9.0f, 0.0f, 0.0f));
+    EXPECT_EQ(alpha(mineAt), 1.0f);
+    EXPECT_EQ(alpha(theirsAt), 1.0f);
 }
 
 TEST_F(ScreensBehaviour, TheSpeedReadOutShowsTwoDecimalsAndKm) {

@@ -1,14 +1,30 @@
 #include "screens/race/NameDisplay.h"
 
+#include <algorithm>
+
 #include "engine/core/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace runmat {
 
 void NameDisplay::Init(const std::string& text) {
-    if (nameText) nameText->SetText(text);
+    if (!nameText) return;
+    nameText->SetText(text);
+    FitWidth();
+}
+
+void NameDisplay::FitWidth() {
+    auto* rect = dynamic_cast<eng::RectTransform*>(&transform());
+    if (!rect) return;
+    if (baseSize_.x <= 0.0f) baseSize_ = rect->sizeDelta();
+    // The text spans textShare of the label; a long name gets a wider label
+    // so it reads on one line at about three quarters of its full size.
+    const float wanted = nameText->preferredWidth() * 0.75f / textShare;
+    const float width = std::clamp(wanted, baseSize_.x, baseSize_.x * maxWidthFactor);
+    rect->SetSizeDelta({width, baseSize_.y});
 }
 
 void NameDisplay::SetOpacity(float opacity) {

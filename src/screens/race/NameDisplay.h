@@ -1,7 +1,8 @@
 #pragma once
 // One floating label over a belt object: its name above a pointer, coloured
 // as a whole, faded as a whole through its canvas group. The player's own
-// labels also show the star, so they read without their colour.
+// labels also show the star, so they read without their colour. A long name
+// widens the label (up to a limit) rather than wrapping to a second line.
 
 #include <string>
 
@@ -23,11 +24,19 @@ class NameDisplay : public eng::Behaviour {
     eng::Image* arrowImg = nullptr;
     eng::CanvasGroup* canvasGroup = nullptr;
     eng::SceneObject* star = nullptr;
+    // The share of the label's width the name may use, and how far a long
+    // name may widen the label beyond its built size.
+    float textShare = 0.72f;
+    float maxWidthFactor = 1.8f;
 
     void Init(const std::string& text);
     void SetOpacity(float opacity);
     void SetColour(eng::Color colour);
     void SetStar(bool on);
+
+  private:
+    void FitWidth();
+    eng::Vec2 baseSize_{0.0f};
 };
 
 }  // namespace runmat

@@ -22,7 +22,7 @@ void RunmatSpeedDisplay::SetRunmatSpeed(float speed) {
     if (runmatSlider) runmatSlider->SetFillAmount(maxValue > 0.0f ? speed / maxValue : 0.0f);
 }
 
-void RunmatSpeedDisplay::Update() {
+void RunmatSpeedDisplay::LateUpdate() {
     if (runmat) SetRunmatSpeed(runmat->forceMultiplier);
 }
 

@@ -22,7 +22,8 @@ class RunmatSpeedDisplay : public eng::Behaviour {
 
     void Init(Runmat* belt);
     void SetRunmatSpeed(float speed);
-    void Update() override;
+    // After the frame's routines, so the belt's speed-up of this frame shows.
+    void LateUpdate() override;
 
   private:
     float shown_ = -1.0f;
