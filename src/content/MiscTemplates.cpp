@@ -11,6 +11,7 @@
 #include "engine/math/Euler.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -136,6 +137,7 @@ eng::SceneObject* BuildMisc(eng::World& world, eng::Transform* parent, const Mis
     eng::SceneObject* reference = world.CreateObject("RotationReference", &root->transform());
     auto* obj = root->AddComponent<RoundRunmatObject>();
     obj->rigidBody = rb;
+    obj->mainCollider = root->GetComponent<eng::Collider>();
     obj->displayName = d.displayName;
     obj->force = {0, 0, 3.2f};
     obj->childToRotate = &visual->transform();
