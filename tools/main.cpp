@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "AssetsCommand.h"
 #include "ConfigCommand.h"
 #include "MessageCommand.h"
 #include "RaceSimCommand.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
         NetMessageTypes::RegisterAll(registry);
 
         ToolContext context{registry, std::cout};
+        AssetsCommand::Add(app, context);
         ConfigCommand::Add(app, context);
         SaveCommand::Add(app, context);
         MessageCommand::Add(app, context);

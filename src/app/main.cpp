@@ -5,6 +5,8 @@
 // headless run logged an error.
 
 #include <fmt/format.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <atomic>
@@ -13,7 +15,10 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <optional>
+#include <sstream>
 #include <string>
 
 #include "app/Autopilot.h"
@@ -54,6 +59,36 @@ void WriteFrames(eng::App& app, const runmat::RunOptions& options, int frame, in
         if (!app.SaveScreenshot(options.screenshot, &error)) throw std::runtime_error(error);
         eng::Log::Info("screenshot written to " + options.screenshot.string());
     }
+}
+
+// Milliseconds since the kernel started this process, so that exec and the
+// loading of the shared libraries count too. /proc gives the start in clock
+// ticks since boot (10 ms steps); none where it cannot be read.
+std::optional<double> MillisecondsSinceProcessStart() {
+    std::ifstream file("/proc/self/stat");
+    std::string stat;
+    std::getline(file, stat);
+    // The command name in parentheses may hold spaces; the fields after it do not.
+    const auto nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos) return std::nullopt;
+    std::istringstream fields(stat.substr(nameEnd + 1));
+    std::string field;
+    // After the name: state is field 3, the start time field 22.
+    for (int i = 3; i < 22 && fields >> field; ++i) {
+    }
+    unsigned long long startTicks = 0;
+    timespec now{};
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    if (!(fields >> startTicks) || ticksPerSecond <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0)
+        return std::nullopt;
+    const double nowMs = static_cast<double>(now.tv_sec) * 1e3 + now.tv_nsec / 1e6;
+    return nowMs - static_cast<double>(startTicks) * 1e3 / static_cast<double>(ticksPerSecond);
+}
+
+void LogFirstFrameShown() {
+    const auto ms = MillisecondsSinceProcessStart();
+    if (!ms) return;
+    eng::Log::Info(fmt::format("first frame shown {:.0f} ms after the process started", *ms));
 }
 
 // Seconds one windowed frame should take: the display's refresh period.
@@ -110,6 +145,7 @@ int Run(const runmat::RunOptions& options) {
             last = now;
         }
         app.Frame(seconds);
+        if (frame == 0 && !app.headless()) LogFirstFrameShown();
         if (app.quitRequested()) break;
         WriteFrames(app, options, static_cast<int>(frame), static_cast<int>(total));
         if (pilot && pilot->done()) break;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "content/BakedImages.h"
 #include "content/Palette.h"
 #include "engine/core/World.h"
 #include "engine/ui/Sprite.h"
@@ -300,9 +301,26 @@ std::shared_ptr<eng::Sprite> PanelSprite(const std::string& name, eng::Color fac
     return Panel(name, face, rim, 24, 6);
 }
 
+std::shared_ptr<eng::Sprite> DrawSprite(const std::string& path) {
+    const auto& factories = Factories();
+    const auto it = factories.find(path);
+    return it == factories.end() ? nullptr : it->second();
+}
+
 void RegisterSpriteSet(eng::World& world) {
-    for (const auto& [path, factory] : Factories())
-        world.resources().RegisterFactory<eng::Sprite>(path, factory);
+    for (const auto& [path, factory] : Factories()) {
+        world.resources().RegisterFactory<eng::Sprite>(
+            path, [path, factory]() -> std::shared_ptr<eng::Sprite> {
+                auto image = BakedImages::Read(path);
+                if (!image) return factory();
+                // The sprite's name is its path's last part, as drawn.
+                auto sprite = std::make_shared<eng::Sprite>(image->width, image->height,
+                                                            path.substr(path.rfind('/') + 1));
+                sprite->SetPixels(std::move(image->rgba));
+                sprite->SetBorder(image->border);
+                return sprite;
+            });
+    }
 }
 
 }  // namespace runmat::content

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "content/BakedImages.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Texture.h"
@@ -244,6 +245,22 @@ struct Skin {
     Color (*shade)(Vec2);
 };
 
+void SetSkinSampling(eng::Texture& texture) {
+    texture.wrapMode = eng::TextureWrapMode::Repeat;
+    texture.filterMode = eng::FilterMode::Trilinear;
+}
+
+// The baked skin when the build left a good one, else the drawn one.
+std::shared_ptr<eng::Texture> LoadTrackSkin(const std::string& name) {
+    const std::string path = "Tracks/" + name;
+    auto image = BakedImages::Read(path);
+    if (!image) return DrawTrackSkin(name);
+    auto texture = std::make_shared<eng::Texture>(image->width, image->height, path);
+    texture->SetPixels(std::move(image->rgba));
+    SetSkinSampling(*texture);
+    return texture;
+}
+
 constexpr Skin kSkins[] = {
     {"Classic", Classic}, {"Desert", Desert}, {"Snow", Snow}, {"Jungle", Jungle},
     {"Neon", Neon},       {"Candy", Candy},   {"Lava", Lava}, {"Space", Space},
@@ -279,8 +296,7 @@ std::shared_ptr<eng::Texture> DrawTrackSkin(const std::string& name, int size) {
         }
     }
     texture->Apply();
-    texture->wrapMode = eng::TextureWrapMode::Repeat;
-    texture->filterMode = eng::FilterMode::Trilinear;
+    SetSkinSampling(*texture);
     return texture;
 }
 
@@ -288,7 +304,7 @@ void RegisterTrackTextures(eng::World& world) {
     for (const Skin& skin : kSkins) {
         const std::string name = skin.name;
         world.resources().RegisterFactory<eng::Texture>("Tracks/" + name,
-                                                        [name] { return DrawTrackSkin(name); });
+                                                        [name] { return LoadTrackSkin(name); });
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The belt skins ("tracks"): one generated, seamlessly tiling texture per
 // track of the shipped configuration, registered under "Tracks/<path>".
-// Each is drawn lazily on first load. The belt scrolls them along v, so every
-// pattern repeats exactly over the texture in both directions.
+// Each is made on first load: read from the file the build baked
+// (BakedImages), or drawn when there is none. The belt scrolls them along v,
+// so every pattern repeats exactly over the texture in both directions.
 
 #include <memory>
 #include <string>

@@ -1,5 +1,6 @@
 #include "engine/render/GLRenderer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/render/GLShaders.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MipLevels.h"
 #include "engine/render/Texture.h"
 
 namespace eng {
@@ -404,7 +406,7 @@ GLuint GLRenderer::Upload(const Texture& texture) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, texture.pixels().data());
     const bool mip = texture.filterMode == FilterMode::Trilinear;
-    if (mip) glGenerateMipmap(GL_TEXTURE_2D);
+    if (mip) UploadMipLevels(texture);
     const GLint mag = texture.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
     const GLint min = mip ? GL_LINEAR_MIPMAP_LINEAR : mag;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
@@ -412,6 +414,24 @@ GLuint GLRenderer::Upload(const Texture& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, WrapOf(texture));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, WrapOf(texture));
     return gpu.id;
+}
+
+void GLRenderer::UploadMipLevels(const Texture& texture) {
+    if (!MipLevels::Halvable(texture.width(), texture.height())) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        return;
+    }
+    const std::vector<std::uint8_t>* above = &texture.pixels();
+    std::vector<std::uint8_t> level;
+    int w = texture.width(), h = texture.height();
+    for (GLint index = 1; w > 1 || h > 1; ++index) {
+        level = MipLevels::Half(*above, w, h);
+        above = &level;
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+        glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.data());
+    }
 }
 
 void GLRenderer::CollectUnused() {

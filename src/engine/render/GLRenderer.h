@@ -64,6 +64,8 @@ class GLRenderer final : public Renderer {
     void DrawMesh(const DrawItem& item, float alpha = 1.0f);
     GpuMesh& Upload(const Mesh& mesh);
     GLuint Upload(const Texture& texture);
+    // Levels 1.. of the bound texture: made on the CPU where the sizes allow.
+    void UploadMipLevels(const Texture& texture);
     void CollectUnused();
 
     bool es_;

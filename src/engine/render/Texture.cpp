@@ -10,8 +10,14 @@ namespace eng {
 
 namespace {
 
+// Rounds half away from zero, as std::lround does, without its library call:
+// procedural drawing converts every pixel it paints. NaN reads as 0.
 std::uint8_t ToByte(float channel) {
-    return static_cast<std::uint8_t>(std::lround(Mathf::Clamp01(channel) * 255.0f));
+    if (!(channel > 0.0f)) return 0;
+    if (channel >= 1.0f) return 255;
+    const float v = channel * 255.0f;
+    const int whole = static_cast<int>(v);
+    return static_cast<std::uint8_t>(whole + (v - static_cast<float>(whole) >= 0.5f ? 1 : 0));
 }
 
 int WrapIndex(int i, int size, TextureWrapMode mode) {

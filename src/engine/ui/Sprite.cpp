@@ -4,13 +4,9 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace eng {
+#include "engine/render/Texture.h"
 
-namespace {
-std::uint8_t ToByte(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-}  // namespace
+namespace eng {
 
 Sprite::Sprite(int width, int height, std::string name)
     : name_(std::move(name)), width_(width), height_(height) {
@@ -26,10 +22,11 @@ void Sprite::SetRect(Rect r) {
 void Sprite::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     std::size_t i = (static_cast<std::size_t>(y) * width_ + x) * 4;
-    pixels_[i] = ToByte(c.r);
-    pixels_[i + 1] = ToByte(c.g);
-    pixels_[i + 2] = ToByte(c.b);
-    pixels_[i + 3] = ToByte(c.a);
+    const Rgba8 bytes = Rgba8::FromColor(c);
+    pixels_[i] = bytes.r;
+    pixels_[i + 1] = bytes.g;
+    pixels_[i + 2] = bytes.b;
+    pixels_[i + 3] = bytes.a;
     ++version_;
 }
 
@@ -46,6 +43,13 @@ void Sprite::BlendPixel(int x, int y, Color c) {
     if (a <= 0.0f) return;
     Vec3 rgb = (Vec3(c) * c.a + Vec3(d) * d.a * (1.0f - c.a)) / a;
     SetPixel(x, y, Color(rgb, a));
+}
+
+void Sprite::SetPixels(std::vector<std::uint8_t> rgba) {
+    if (rgba.size() != pixels_.size())
+        throw std::invalid_argument("SetPixels needs exactly 4 * width * height bytes");
+    pixels_ = std::move(rgba);
+    ++version_;
 }
 
 void Sprite::Fill(Color c) {

@@ -44,6 +44,8 @@ class Sprite {
     void BlendPixel(int x, int y, Color c);
     void Fill(Color c);
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    // Replaces every pixel (baked images); the size must match (throws otherwise).
+    void SetPixels(std::vector<std::uint8_t> rgba);
     std::uint32_t version() const { return version_; }
 
   private:
