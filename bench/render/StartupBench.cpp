@@ -3,7 +3,10 @@
 // floor: a do-nothing program linking the same shared libraries. Each
 // iteration launches both, one after the other, and waits for each; the
 // counters are the medians of their wall times and the ratio runmat / floor.
-// Run with --benchmark_repetitions=5 for min, median and max.
+// BM_FirstFrame, where DISPLAY names an X server (xvfb-run), opens the real
+// window and reads runmat's own log of when its first frame was shown
+// (milliseconds since the process started, exec and library loading
+// included). Run with --benchmark_repetitions=5 for min, median and max.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -14,6 +17,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,8 +32,9 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// Wall seconds from the spawn to the exit; -1 when the program failed.
-double Launch(std::vector<std::string> args) {
+// Wall seconds from the spawn to the exit; -1 when the program failed. The
+// program's stderr goes to `errFile`.
+double Launch(std::vector<std::string> args, const char* errFile = "/dev/null") {
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
@@ -36,7 +42,8 @@ double Launch(std::vector<std::string> args) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile, O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -68,17 +75,52 @@ void BM_Startup(benchmark::State& state) {
     state.counters["floor_ms"] = f * 1e3;
     state.counters["ratio"] = f > 0.0 ? g / f : 0.0;
 }
-BENCHMARK(BM_Startup)
-    ->Iterations(20)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->ComputeStatistics("min",
-                        [](const std::vector<double>& v) {
-                            return *std::min_element(v.begin(), v.end());
-                        })
-    ->ComputeStatistics("max", [](const std::vector<double>& v) {
-        return *std::max_element(v.begin(), v.end());
-    });
+// Wall milliseconds, with min and max beside the repetitions' mean and median.
+void InMilliseconds(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->ComputeStatistics(
+            "min",
+            [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+        ->ComputeStatistics("max", [](const std::vector<double>& v) {
+            return *std::max_element(v.begin(), v.end());
+        });
+}
+
+BENCHMARK(BM_Startup)->Iterations(20)->Apply(InMilliseconds);
+
+// The milliseconds runmat logged for its first shown frame; -1 without the line.
+double FirstFrameMs(const std::string& logFile) {
+    std::ifstream in(logFile);
+    const std::string log{std::istreambuf_iterator<char>(in), {}};
+    const std::string marker = "first frame shown ";
+    const auto at = log.find(marker);
+    if (at == std::string::npos) return -1.0;
+    return std::atof(log.c_str() + at + marker.size());
+}
+
+void BM_FirstFrame(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        state.SkipWithError("no DISPLAY: run under xvfb-run -s \"-screen 0 540x960x24\"");
+        return;
+    }
+    const std::string dataDir = std::string(P_tmpdir) + "/runmat-first-frame-bench";
+    const std::string logFile = dataDir + ".log";
+    std::vector<double> shown;
+    for (auto _ : state) {
+        const double seconds =
+            Launch({RUNMAT_BINARY, "--frames", "1", "--data-dir", dataDir}, logFile.c_str());
+        const double ms = FirstFrameMs(logFile);
+        if (seconds < 0.0 || ms < 0.0) {
+            state.SkipWithError("runmat failed or did not log its first frame");
+            break;
+        }
+        shown.push_back(ms);
+    }
+    state.counters["first_frame_ms"] = Median(shown);
+}
+BENCHMARK(BM_FirstFrame)->Iterations(5)->Apply(InMilliseconds);
 
 }  // namespace
 

@@ -16,8 +16,6 @@ namespace {
 
 using eng::Color;
 using eng::Vec2;
-// A signed distance in pixels (negative inside) at a pixel centre.
-using Shape = std::function<float(Vec2)>;
 
 float RoundedBox(Vec2 p, Vec2 center, Vec2 half, float r) {
     Vec2 q = glm::abs(p - center) - half + Vec2(r);
@@ -45,7 +43,10 @@ float Triangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
 }
 
 // Anti-aliased fill with one pixel of soft edge, blended over what is there.
-void Paint(eng::Sprite& s, const Shape& shape, Color c) {
+// `shape` gives the signed distance in pixels (negative inside) at a pixel
+// centre; a template, so that it inlines into the pixel loop.
+template <class ShapeFn>
+void Paint(eng::Sprite& s, const ShapeFn& shape, Color c) {
     for (int y = 0; y < s.textureHeight(); ++y) {
         for (int x = 0; x < s.textureWidth(); ++x) {
             float cover = std::clamp(0.5f - shape(Vec2(x + 0.5f, y + 0.5f)), 0.0f, 1.0f);
@@ -308,7 +309,10 @@ std::shared_ptr<eng::Sprite> DrawSprite(const std::string& path) {
 }
 
 void RegisterSpriteSet(eng::World& world) {
-    for (const auto& [path, factory] : Factories()) {
+    for (const auto& entry : Factories()) {
+        // Plain names: the web compiler (clang 14) cannot capture structured bindings.
+        const std::string& path = entry.first;
+        const Factory& factory = entry.second;
         world.resources().RegisterFactory<eng::Sprite>(
             path, [path, factory]() -> std::shared_ptr<eng::Sprite> {
                 auto image = BakedImages::Read(path);

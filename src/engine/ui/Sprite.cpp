@@ -38,6 +38,11 @@ Color Sprite::GetPixel(int x, int y) const {
 
 void Sprite::BlendPixel(int x, int y, Color c) {
     if (c.a <= 0.0f) return;
+    // Opaque paint replaces the pixel: the blend below gives exactly c then.
+    if (c.a == 1.0f) {
+        SetPixel(x, y, c);
+        return;
+    }
     Color d = GetPixel(x, y);
     float a = c.a + d.a * (1.0f - c.a);
     if (a <= 0.0f) return;
