@@ -60,19 +60,22 @@ std::shared_ptr<eng::Sprite> Panel(const std::string& name, Color face, Color ri
                                    float rimBottom) {
     int size = static_cast<int>(radius * 2 + 8);
     auto s = std::make_shared<eng::Sprite>(size, size, name);
-    Vec2 c(size * 0.5f);
-    Vec2 half(size * 0.5f - 1.0f);
-    Paint(
-        *s, [&](Vec2 p) { return RoundedBox(p, c, half, radius); }, rim);
-    Paint(
-        *s,
-        [&](Vec2 p) {
-            return RoundedBox(p, c + Vec2(0, rimBottom * 0.5f),
-                              half - Vec2(2, 2 + rimBottom * 0.5f), radius - 2);
-        },
-        face);
     float b = radius + 2.0f;
     s->SetBorder({b, b + rimBottom, b, b});
+    // Card backgrounds by rarity are made at start-up and shown much later.
+    s->PaintOnFirstUse([=](eng::Sprite& sprite) {
+        Vec2 c(size * 0.5f);
+        Vec2 half(size * 0.5f - 1.0f);
+        Paint(
+            sprite, [&](Vec2 p) { return RoundedBox(p, c, half, radius); }, rim);
+        Paint(
+            sprite,
+            [&](Vec2 p) {
+                return RoundedBox(p, c + Vec2(0, rimBottom * 0.5f),
+                                  half - Vec2(2, 2 + rimBottom * 0.5f), radius - 2);
+            },
+            face);
+    });
     return s;
 }
 

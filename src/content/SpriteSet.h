@@ -25,7 +25,7 @@ std::shared_ptr<eng::Sprite> LoadSprite(eng::World& world, const std::string& pa
 std::shared_ptr<eng::Sprite> DrawSprite(const std::string& path);
 void RegisterSpriteSet(eng::World& world);
 // A rounded 9-slice panel of one face colour over a darker rim (card
-// backgrounds by rarity).
+// backgrounds by rarity), drawn when it is first shown.
 std::shared_ptr<eng::Sprite> PanelSprite(const std::string& name, eng::Color face);
 
 }  // namespace runmat::content

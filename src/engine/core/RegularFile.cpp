@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -66,17 +67,28 @@ RegularFile::Result RegularFile::Read(const std::filesystem::path& path, std::ui
     Result result;
     result.bytes.resize(static_cast<std::size_t>(info.st_size));
     std::size_t used = 0;
+    std::uint8_t probe[4096];
     while (true) {
-        // The file may grow while it is read: one byte past the cap is enough to tell.
-        if (used == result.bytes.size()) {
-            if (used > maxBytes) return tooLarge();
-            result.bytes.resize(std::min<std::uintmax_t>(maxBytes + 1, used + 4096 + used / 2));
-        }
-        const ssize_t n = ::read(file.fd, result.bytes.data() + used, result.bytes.size() - used);
+        // The file may grow while it is read: one byte past the cap is enough to tell. Reading
+        // at the end goes through `probe` first, so a file that ends where fstat said (nearly
+        // every one) is never copied into a larger buffer.
+        const bool full = used == result.bytes.size();
+        if (full && used > maxBytes) return tooLarge();
+        std::uint8_t* into = full ? probe : result.bytes.data() + used;
+        const ssize_t n = ::read(file.fd, into, full ? sizeof probe : result.bytes.size() - used);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0)
             return Fail(Status::Failed, path, fmt::format("read failed: {}", std::strerror(errno)));
         if (n == 0) break;
+        if (full) {
+            result.bytes.resize(std::min<std::uintmax_t>(maxBytes + 1, used + 4096 + used / 2));
+            const std::size_t kept =
+                std::min(static_cast<std::size_t>(n), result.bytes.size() - used);
+            std::copy(probe, probe + kept,
+                      result.bytes.begin() + static_cast<std::ptrdiff_t>(used));
+            used += kept;
+            continue;
+        }
         used += static_cast<std::size_t>(n);
     }
     if (used > maxBytes) return tooLarge();

@@ -19,7 +19,20 @@ void Sprite::SetRect(Rect r) {
     rect_ = r;
 }
 
+void Sprite::PaintOnFirstUse(Painter painter) {
+    painter_ = std::move(painter);
+}
+
+void Sprite::Realize() const {
+    if (!painter_) return;
+    // Cleared first: the painter writes through SetPixel, which realizes too.
+    const Painter painter = std::move(painter_);
+    painter_ = nullptr;
+    painter(const_cast<Sprite&>(*this));
+}
+
 void Sprite::SetPixel(int x, int y, Color c) {
+    Realize();
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     std::size_t i = (static_cast<std::size_t>(y) * width_ + x) * 4;
     const Rgba8 bytes = Rgba8::FromColor(c);
@@ -31,6 +44,7 @@ void Sprite::SetPixel(int x, int y, Color c) {
 }
 
 Color Sprite::GetPixel(int x, int y) const {
+    Realize();
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color(0.0f);
     std::size_t i = (static_cast<std::size_t>(y) * width_ + x) * 4;
     return Color(pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]) / 255.0f;
@@ -53,6 +67,7 @@ void Sprite::BlendPixel(int x, int y, Color c) {
 void Sprite::SetPixels(std::vector<std::uint8_t> rgba) {
     if (rgba.size() != pixels_.size())
         throw std::invalid_argument("SetPixels needs exactly 4 * width * height bytes");
+    painter_ = nullptr;
     pixels_ = std::move(rgba);
     ++version_;
 }

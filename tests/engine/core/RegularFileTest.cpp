@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 namespace eng {
 namespace {
@@ -31,6 +32,19 @@ TEST_F(RegularFileTest, ReadsARegularFileUpToTheCap) {
     EXPECT_TRUE(four.error.empty());
     EXPECT_TRUE(RegularFile::Read(dir / "empty").ok());
     EXPECT_TRUE(RegularFile::Read(dir / "empty").bytes.empty());
+}
+
+// /proc files say they are empty and are not: reading goes on past the size
+// fstat gave, and still stops at the cap.
+TEST_F(RegularFileTest, ReadsPastTheStatedSizeUpToTheCap) {
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    const std::string expected{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(expected.empty());
+    const auto whole = RegularFile::Read("/proc/self/cmdline");
+    ASSERT_TRUE(whole.ok()) << whole.error;
+    EXPECT_EQ(std::string(whole.bytes.begin(), whole.bytes.end()), expected);
+    const auto capped = RegularFile::Read("/proc/self/cmdline", 2);
+    EXPECT_EQ(capped.status, RegularFile::Status::TooLarge);
 }
 
 TEST_F(RegularFileTest, RefusesEverythingElseWithAReason) {
