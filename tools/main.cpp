@@ -66,12 +66,12 @@ int main(int argc, char** argv) {
         NetMessageTypes::RegisterAll(registry);
 
         ToolContext context{registry, std::cout};
-        AssetsCommand::Add(app, context);
         ConfigCommand::Add(app, context);
         SaveCommand::Add(app, context);
         MessageCommand::Add(app, context);
         RaceSimCommand::Add(app, context);
         RpcCommand::Add(app, context);
+        AssetsCommand::Add(app, context);
 
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
