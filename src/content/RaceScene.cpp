@@ -2,6 +2,7 @@
 
 #include "content/CarTemplates.h"
 #include "content/MiscTemplates.h"
+#include "content/RaceEffects.h"
 #include "content/RaceSurroundings.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -205,6 +206,7 @@ void BuildCameras(eng::World& world, eng::Transform* root, RaceSceneRefs& refs) 
     virtualCamera->output = refs.camera;
     virtualCamera->minFov = 20.0f;
     virtualCamera->framingSize = 0.8f;
+    BuildCameraShake(*cam, *virtualCamera, refs);
 
     eng::SceneObject* rig = world.CreateObject("RaceCameras", root);
     auto* updater = rig->AddComponent<CameraTargetUpdater>();
@@ -251,6 +253,7 @@ eng::SceneObject* BuildScene(eng::World& world, eng::Transform* parent) {
     eng::SceneObject* root = world.CreateObject("RaceScene", parent);
     auto* refs = root->AddComponent<RaceSceneRefs>();
     BuildBelt(world, &root->transform(), *refs);
+    BuildFallBursts(world, &root->transform(), *refs);
     BuildGrid(world, &root->transform(), *refs);
     BuildCameras(world, &root->transform(), *refs);
     BuildRaceSurroundings(world, &root->transform());

@@ -4,7 +4,8 @@
 // end; its surroundings (sky, hall, belt legs); a spawn grid of
 // CarSpawnColumns for both teams; the belt settings of team, bet and misc
 // races; the misc object collections; the belt camera on its dolly track
-// behind the far end, framing a target group. Registered as
+// behind the far end, framing a target group, with its shake on big hits;
+// the bursts at the drop edge. Registered as
 // the template "Scenes/Race"; its root carries RaceSceneRefs, the wiring
 // the game controller reads.
 
@@ -17,6 +18,7 @@
 
 namespace eng {
 class Camera;
+class CameraShake;
 class World;
 }  // namespace eng
 
@@ -24,6 +26,7 @@ namespace runmat {
 class CameraDollyUpdater;
 class CameraTargetUpdater;
 class CarSpawnColumn;
+class FallBurst;
 class Runmat;
 class TriggerEvents;
 }  // namespace runmat
@@ -53,6 +56,9 @@ class RaceSceneRefs : public eng::Component {
     CameraTargetUpdater* cameraTargetUpdater = nullptr;
     CameraDollyUpdater* runmatCamDollyUpdater = nullptr;
     eng::Camera* camera = nullptr;
+    // The race camera's shake on big hits; disable it for a still view.
+    eng::CameraShake* cameraShake = nullptr;
+    FallBurst* fallBursts = nullptr;
 };
 
 void RegisterRaceScene(eng::World& world);

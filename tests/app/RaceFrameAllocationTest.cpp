@@ -2,7 +2,7 @@
 // team race of the real game (its scene, the shipped configuration's cars,
 // the race screen on the canvas), started as the set-up screen does, is
 // counted from its 120th frame after the release to its 600th, through the
-// speed-ups, random steering, boosts and collision sounds.
+// speed-ups, random steering, boosts, collision sounds and a fall's burst.
 // The binary counts every operator new (counting_new), so it stands alone.
 
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 #include "game/controller/Game.h"
 #include "game/states/RaceStateBase.h"
 #include "race/context/RaceContext.h"
+#include "race/effects/FallBurst.h"
 #include "uikit/audio/AudioService.h"
 #include "support/alloc/CountingNew.h"
 
@@ -61,8 +62,12 @@ TEST(RaceFrameAllocation, RaceFramesAfterTheFirstSecondAllocateNothing) {
         app->Frame(kFrame);
     ASSERT_TRUE(RaceRunning()) << "the race did not start";
     const long before = support::AllocationCount();
-    for (int frame = 120; frame < 600; ++frame)
+    auto* bursts = world.FindObjectOfType<FallBurst>();
+    ASSERT_NE(bursts, nullptr);
+    for (int frame = 120; frame < 600; ++frame) {
+        if (frame == 300) bursts->Burst(eng::Vec3(0.0f));
         app->Frame(kFrame);
+    }
     const long during = support::AllocationCount() - before;
     EXPECT_TRUE(RaceRunning()) << "the race ended within the counted frames";
     const long beforeCreate = support::AllocationCount();

@@ -44,7 +44,16 @@ void ParticleSystem::Play() {
     }
     playing_ = true;
     emitting_ = true;
+    Join();
+}
+
+void ParticleSystem::Join() {
     if (isActiveAndEnabled()) AnimationSystem::Get(world()).AddParticleSystem(this);
+}
+
+void ParticleSystem::Prewarm() {
+    particles_.reserve(static_cast<std::size_t>(std::max(0, maxParticles)));
+    Join();
 }
 
 void ParticleSystem::Stop(bool clear) {
@@ -121,7 +130,7 @@ void ParticleSystem::Emit(int count) {
         EmitOne();
     if (!particles_.empty() && !playing_) {
         playing_ = true;
-        if (isActiveAndEnabled()) AnimationSystem::Get(world()).AddParticleSystem(this);
+        Join();
     }
 }
 
@@ -139,9 +148,10 @@ void ParticleSystem::Simulate(float t, bool restart) {
     Vec3 g = kGravity * gravityModifier;
     if (simulationSpace == ParticleSystemSimulationSpace::Local)
         g = transform().InverseTransformDirection(g);
+    const float keep = drag > 0.0f ? std::exp(-drag * dt) : 1.0f;
     for (auto& p : particles_) {
         p.remainingLifetime -= dt;
-        p.velocity += g * dt;
+        p.velocity = (p.velocity + g * dt) * keep;
         p.position += p.velocity * dt;
     }
     std::erase_if(particles_, [](const Particle& p) { return p.remainingLifetime <= 0.0f; });
@@ -215,6 +225,39 @@ Vec3 ParticleSystem::WorldPosition(const Particle& p) const {
     return simulationSpace == ParticleSystemSimulationSpace::World
                ? p.position
                : transform().TransformPoint(p.position);
+}
+
+Vec3 ParticleSystem::WorldVelocity(const Particle& p) const {
+    return simulationSpace == ParticleSystemSimulationSpace::World
+               ? p.velocity
+               : transform().TransformDirection(p.velocity);
+}
+
+namespace {
+float ParticleAge(const Particle& p) {
+    return std::clamp(1.0f - p.remainingLifetime / p.startLifetime, 0.0f, 1.0f);
+}
+}  // namespace
+
+Color ParticleSystem::ColorOf(const Particle& p) const {
+    const auto& keys = colorOverLifetime;
+    if (keys.empty()) return p.startColor;
+    const float age = ParticleAge(p);
+    if (age <= keys.front().time) return p.startColor * keys.front().color;
+    for (std::size_t i = 1; i < keys.size(); ++i) {
+        const ParticleColorKey& a = keys[i - 1];
+        const ParticleColorKey& b = keys[i];
+        if (age > b.time) continue;
+        const float span = b.time - a.time;
+        const float t = span > 0.0f ? (age - a.time) / span : 1.0f;
+        return p.startColor * glm::mix(a.color, b.color, t);
+    }
+    return p.startColor * keys.back().color;
+}
+
+float ParticleSystem::SizeOf(const Particle& p) const {
+    if (sizeOverLifetime.length() == 0) return p.startSize;
+    return p.startSize * sizeOverLifetime.Evaluate(ParticleAge(p));
 }
 
 void ParticleSystem::OnEnable() {

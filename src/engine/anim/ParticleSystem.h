@@ -1,16 +1,18 @@
 #pragma once
 // A particle emitter simulated on the CPU: main settings (duration, looping,
-// start lifetime/speed/size/colour ranges, max particles, gravity, local or
-// world simulation space), emission over time plus bursts, an emission shape
-// and a seed that makes a run repeatable. Particles are readable and
-// writable (GetParticles/SetParticles) with two custom data streams of
-// 4-vectors. Advances in the animation step; the renderer draws the
-// particles as camera-facing quads (WorldPosition gives where).
+// start lifetime/speed/size/colour ranges, max particles, gravity, drag, local
+// or world simulation space), emission over time plus bursts, an emission
+// shape, colour and size over each particle's life, and a seed that makes a
+// run repeatable. Particles are readable and writable (GetParticles/
+// SetParticles) with two custom data streams of 4-vectors. Advances in the
+// animation step; a ParticleSystemRenderer beside it draws the particles as
+// camera-facing quads (WorldPosition, ColorOf and SizeOf give where and how).
 
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/math/Curve.h"
 #include "engine/math/MathTypes.h"
 
 namespace eng {
@@ -36,6 +38,12 @@ struct Particle {
     Vec4 custom2{0.0f};
 };
 
+// A colour at a point of a particle's life (0 born, 1 gone).
+struct ParticleColorKey {
+    float time = 0.0f;
+    Color color{1.0f};
+};
+
 enum class ParticleSystemSimulationSpace { Local, World };
 enum class ParticleSystemShapeType { Point, Sphere, Hemisphere, Cone, Box, Circle };
 enum class ParticleSystemCustomData { Custom1 = 0, Custom2 = 1 };
@@ -57,6 +65,8 @@ class ParticleSystem : public Behaviour {
     Color startColor{1.0f};
     Color startColor2{1.0f};  // start colours are drawn between the two
     float gravityModifier = 0.0f;
+    // The share of its speed a particle loses per second (air resistance).
+    float drag = 0.0f;
     int maxParticles = 1000;
     ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::Local;
     float simulationSpeed = 1.0f;
@@ -68,6 +78,11 @@ class ParticleSystem : public Behaviour {
     float shapeAngle = 25.0f;
     float shapeRadius = 1.0f;
     Vec3 shapeBox{1.0f};
+    // Over each particle's normalised age: its start colour is multiplied by
+    // the keys (in time order, straight between them; none: white), its start
+    // size by the curve (no keys: 1).
+    std::vector<ParticleColorKey> colorOverLifetime;
+    Curve sizeOverLifetime;
     // Seed: a fixed one replays the same particles on every Play.
     bool useAutoRandomSeed = true;
     std::uint32_t randomSeed = 0;
@@ -78,6 +93,9 @@ class ParticleSystem : public Behaviour {
     void Pause();
     void Clear();
     void Emit(int count);
+    // Takes room for maxParticles and joins the animation step now, so that
+    // a later Emit or Play allocates nothing (a pooled effect in a race).
+    void Prewarm();
     // Advances by t seconds (the animation step calls this every frame).
     void Simulate(float t, bool restart);
 
@@ -97,7 +115,12 @@ class ParticleSystem : public Behaviour {
     int GetCustomParticleData(std::vector<Vec4>& out, ParticleSystemCustomData stream) const;
     void SetCustomParticleData(const std::vector<Vec4>& in, ParticleSystemCustomData stream);
 
+    // The live particles, oldest first.
+    const std::vector<Particle>& particles() const { return particles_; }
     Vec3 WorldPosition(const Particle& p) const;
+    Vec3 WorldVelocity(const Particle& p) const;
+    Color ColorOf(const Particle& p) const;
+    float SizeOf(const Particle& p) const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -107,6 +130,7 @@ class ParticleSystem : public Behaviour {
     float Draw(const MinMax& r);
     void EmitOne();
     void Reseed();
+    void Join();
 
     std::vector<Particle> particles_;
     bool playing_ = false;

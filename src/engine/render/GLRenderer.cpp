@@ -43,6 +43,8 @@ GLRenderer::GLRenderer(bool es) : es_(es) {
     meshProgram_.Build(glsl::kMeshVertex, glsl::kMeshFragment, es_);
     shadowProgram_.Build(glsl::kShadowVertex, glsl::kShadowFragment, es_);
     uiProgram_.Build(glsl::kUiVertex, glsl::kUiFragment, es_);
+    billboardProgram_.Build(glsl::kBillboardVertex, glsl::kBillboardFragment, es_);
+    billboardViewProjection_ = billboardProgram_.Uniform("uViewProjection");
     GLProgram& m = meshProgram_;
     mu_ = MeshUniforms{m.Uniform("uModel"),
                        m.Uniform("uViewProjection"),
@@ -106,6 +108,22 @@ GLRenderer::GLRenderer(bool es) : es_(es) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                           reinterpret_cast<void*>(offsetof(UiVertex, color)));
+
+    glGenVertexArrays(1, &billboardVao_);
+    glGenBuffers(1, &billboardVertexBuffer_);
+    glGenBuffers(1, &billboardIndexBuffer_);
+    glBindVertexArray(billboardVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, billboardVertexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, billboardIndexBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BillboardVertex),
+                          reinterpret_cast<void*>(offsetof(BillboardVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(BillboardVertex),
+                          reinterpret_cast<void*>(offsetof(BillboardVertex, corner)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardVertex),
+                          reinterpret_cast<void*>(offsetof(BillboardVertex, color)));
     glBindVertexArray(0);
 }
 
@@ -122,6 +140,9 @@ GLRenderer::~GLRenderer() {
     glDeleteVertexArrays(1, &uiVao_);
     glDeleteBuffers(1, &uiVertexBuffer_);
     glDeleteBuffers(1, &uiIndexBuffer_);
+    glDeleteVertexArrays(1, &billboardVao_);
+    glDeleteBuffers(1, &billboardVertexBuffer_);
+    glDeleteBuffers(1, &billboardIndexBuffer_);
 }
 
 void GLRenderer::Render(const RenderFrame& frame) {
@@ -261,8 +282,78 @@ void GLRenderer::RenderPass(const RenderFrame& frame, const CameraPass& pass) {
         glUniform1f(mu_.shadowStrength, item.receiveShadows ? shadowStrength_ : 0.0f);
         DrawMesh(item);
     }
+    RenderBillboards(pass);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+void GLRenderer::RenderBillboards(const CameraPass& pass) {
+    if (pass.billboards.empty()) return;
+    // The camera's right and up in the world: the rows of the view rotation.
+    const Vec3 right(pass.view[0][0], pass.view[1][0], pass.view[2][0]);
+    const Vec3 up(pass.view[0][1], pass.view[1][1], pass.view[2][1]);
+    billboardVertices_.clear();
+    billboardRuns_.clear();
+    for (const Billboard& b : pass.billboards) {
+        const float half = b.size * 0.5f;
+        Vec3 along = right * half;
+        Vec3 across = up * half;
+        const Vec3 toEye = glm::normalize(pass.eye - b.position);
+        // A streak lies along its stretch as seen from the eye, capped round.
+        const Vec3 seen = b.stretch - toEye * glm::dot(b.stretch, toEye);
+        if (const float length = glm::length(seen); length > 1e-4f) {
+            along = seen * ((length + half) / length);
+            across = glm::normalize(glm::cross(seen, toEye)) * half;
+        }
+        const GLsizei first = static_cast<GLsizei>(billboardVertices_.size() / 4 * 6);
+        if (billboardRuns_.empty() || billboardRuns_.back().blend != b.blend)
+            billboardRuns_.push_back({b.blend, first, 0});
+        billboardRuns_.back().count += 6;
+        billboardVertices_.push_back({b.position - along - across, {-1, -1}, b.color});
+        billboardVertices_.push_back({b.position + along - across, {1, -1}, b.color});
+        billboardVertices_.push_back({b.position + along + across, {1, 1}, b.color});
+        billboardVertices_.push_back({b.position - along + across, {-1, 1}, b.color});
+    }
+    const std::size_t quads = pass.billboards.size();
+    glBindVertexArray(billboardVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, billboardVertexBuffer_);
+    if (quads > billboardCapacity_) {
+        billboardCapacity_ = quads * 2;
+        glBufferData(GL_ARRAY_BUFFER, billboardCapacity_ * 4 * sizeof(BillboardVertex), nullptr,
+                     GL_STREAM_DRAW);
+        // The indices are the same two triangles per quad: written once per size.
+        std::vector<std::uint32_t> indices;
+        indices.reserve(billboardCapacity_ * 6);
+        for (std::uint32_t q = 0; q < billboardCapacity_; ++q)
+            for (std::uint32_t corner : {0u, 1u, 2u, 0u, 2u, 3u})
+                indices.push_back(q * 4 + corner);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, billboardIndexBuffer_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(std::uint32_t),
+                     indices.data(), GL_STATIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, billboardVertices_.size() * sizeof(BillboardVertex),
+                    billboardVertices_.data());
+    billboardProgram_.Use();
+    const Mat4 viewProjection = pass.projection * pass.view;
+    glUniformMatrix4fv(billboardViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    for (const BillboardRun& run : billboardRuns_) {
+        // The picture's own alpha stays as the scene left it.
+        if (run.blend == BillboardBlend::Additive)
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        glDrawElements(
+            GL_TRIANGLES, run.count, GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<std::size_t>(run.first) * sizeof(std::uint32_t)));
+        ++drawCalls_;
+    }
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_CULL_FACE);
+    glBindVertexArray(0);
 }
 
 void GLRenderer::RenderUi(const RenderFrame& frame) {

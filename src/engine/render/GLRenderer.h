@@ -1,8 +1,8 @@
 #pragma once
 // Draws a RenderFrame with OpenGL 3.3 core, keeping to what OpenGL ES 3.0
 // also offers: a shadow-map pass for the key light, each camera pass
-// (clear, opaque front to back, transparent back to front), then the UI list
-// with scissor masks. Meshes and textures are uploaded on first use and
+// (clear, opaque front to back, transparent back to front, billboards back
+// to front), then the UI list with scissor masks. Meshes and textures are uploaded on first use and
 // again when their version changes; uploads unused for a while are freed.
 // Created by the platform App once its GL context is current; every call
 // must come from the thread owning that context.
@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/GLProgram.h"
 #include "engine/render/Renderer.h"
@@ -58,6 +59,7 @@ class GLRenderer final : public Renderer {
 
     void RenderShadowMap(const LightState& light);
     void RenderPass(const RenderFrame& frame, const CameraPass& pass);
+    void RenderBillboards(const CameraPass& pass);
     void RenderUi(const RenderFrame& frame);
     void BindMeshProgram(const RenderFrame& frame, const Mat4& viewProjection, Vec3 eye,
                          bool shadows);
@@ -69,13 +71,29 @@ class GLRenderer final : public Renderer {
     void CollectUnused();
 
     bool es_;
-    GLProgram meshProgram_, shadowProgram_, uiProgram_;
+    struct BillboardVertex {
+        Vec3 position;
+        Vec2 corner;
+        Color color;
+    };
+    // A stretch of the billboard list with one blend mode: one draw call.
+    struct BillboardRun {
+        BillboardBlend blend;
+        GLsizei first, count;  // indices
+    };
+
+    GLProgram meshProgram_, shadowProgram_, uiProgram_, billboardProgram_;
     MeshUniforms mu_{};
     GLint shadowMvp_ = -1, uiScreen_ = -1, uiTexture_ = -1, uiCoverage_ = -1;
     int shadowSize_ = 1024;
     GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
     GLuint uiVao_ = 0, uiVertexBuffer_ = 0, uiIndexBuffer_ = 0;
     std::size_t uiVertexCapacity_ = 0, uiIndexCapacity_ = 0;
+    GLint billboardViewProjection_ = -1;
+    GLuint billboardVao_ = 0, billboardVertexBuffer_ = 0, billboardIndexBuffer_ = 0;
+    std::size_t billboardCapacity_ = 0;  // quads the buffers hold
+    std::vector<BillboardVertex> billboardVertices_;
+    std::vector<BillboardRun> billboardRuns_;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
     std::int64_t frameNumber_ = 0;

@@ -110,6 +110,33 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
+// Billboards: a quad per particle, expanded on the CPU; aCorner runs -1..1
+// across it, and the disc (or streak) fades from its centre to the rim.
+inline constexpr const char* kBillboardVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vCorner = aCorner;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kBillboardFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float r2 = dot(vCorner, vCorner);
+    if (r2 >= 1.0) discard;
+    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - r2));
+}
+)";
+
 inline constexpr const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;

@@ -1,9 +1,9 @@
 #pragma once
 // One frame to draw, as plain data: the key light, one pass per camera (in
-// depth order) with its opaque and transparent draws, then the UI draw list
-// on top. RenderSystem fills it from the scene; a Renderer backend draws it.
-// Pointers refer to meshes, materials and textures owned by the scene and
-// stay valid until the frame's Render call returns.
+// depth order) with its opaque and transparent draws and its billboards
+// (particles), then the UI draw list on top. RenderSystem fills it from the scene; a Renderer
+// backend draws it. Pointers refer to meshes, materials and textures owned by the scene and stay
+// valid until the frame's Render call returns.
 
 #include <cstdint>
 #include <vector>
@@ -28,6 +28,22 @@ struct DrawItem {
     bool receiveShadows = true;
 };
 
+// How a billboard mixes into the picture: over it (dust, smoke) or added to
+// it (sparks, glow; order-free and never darker).
+enum class BillboardBlend : std::uint8_t { Alpha, Additive };
+
+// A camera-facing disc that fades to its rim. A non-zero stretch makes it a
+// streak along that direction on screen, reaching |stretch| (world units)
+// further out on either side of the position, `size` across.
+struct Billboard {
+    Vec3 position{0.0f};
+    Vec3 stretch{0.0f};
+    float size = 1.0f;  // diameter, world units
+    Color color{1.0f};
+    BillboardBlend blend = BillboardBlend::Alpha;
+    float viewDepth = 0.0f;
+};
+
 struct CameraPass {
     Rect pixelRect;
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
@@ -37,6 +53,7 @@ struct CameraPass {
     Vec3 eye{0.0f};
     std::vector<DrawItem> opaque;       // front to back
     std::vector<DrawItem> transparent;  // back to front
+    std::vector<Billboard> billboards;  // back to front, after the transparent draws
 };
 
 struct LightState {
@@ -108,6 +125,7 @@ struct RenderFrame {
         for (CameraPass& p : passes) {
             p.opaque.clear();
             p.transparent.clear();
+            p.billboards.clear();
         }
         passCount = 0;
         ui.Clear();

@@ -4,8 +4,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <limits>
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/render/BillboardRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -100,6 +102,7 @@ void RenderSystem::GatherIfChanged() {
 void RenderSystem::Gather() {
     cameras_.clear();
     renderers_.clear();
+    billboardRenderers_.clear();
     lights_.clear();
     stack_.clear();
     const auto& roots = world_.roots();
@@ -128,6 +131,8 @@ void RenderSystem::GatherObject(SceneObject& object) {
             cameras_.push_back(cam);
         } else if (auto* light = dynamic_cast<Light*>(c)) {
             lights_.push_back(light);
+        } else if (auto* b = dynamic_cast<BillboardRenderer*>(c)) {
+            billboardRenderers_.push_back(b);
         }
     }
 }
@@ -168,6 +173,21 @@ void RenderSystem::FillPass(const Camera& camera, CameraPass& pass) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         return a.viewDepth > b.viewDepth;
     });
+    FillBillboards(camera, pass);
+}
+
+void RenderSystem::FillBillboards(const Camera& camera, CameraPass& pass) {
+    for (const BillboardRenderer* r : billboardRenderers_) {
+        if (r->destroyRequested() || !r->enabled() || !r->gameObject().activeInHierarchy())
+            continue;
+        if (camera.SeesLayer(r->gameObject().layer())) r->CollectBillboards(pass.billboards);
+    }
+    if (pass.billboards.empty()) return;
+    const Vec3 forward = camera.transform().forward();
+    for (Billboard& b : pass.billboards)
+        b.viewDepth = glm::dot(b.position - pass.eye, forward);
+    std::sort(pass.billboards.begin(), pass.billboards.end(),
+              [](const Billboard& a, const Billboard& b) { return a.viewDepth > b.viewDepth; });
 }
 
 void RenderSystem::FillLight() {

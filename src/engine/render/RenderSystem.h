@@ -1,7 +1,8 @@
 #pragma once
 // The World's render step: each frame it describes the scene (enabled
 // cameras in depth order, the mesh renderers each one sees after layer and
-// frustum culling, the key light and its shadow casters), lets overlays such
+// frustum culling, the billboards of the billboard renderers it sees, the key
+// light and its shadow casters), lets overlays such
 // as the UI canvas add their draws, and hands the frame to its Renderer.
 // Subtrees an overlay draws itself (a canvas) are skipped by the cameras.
 // What the scene holds (its cameras, mesh renderers and light) is looked for
@@ -23,6 +24,7 @@ namespace eng {
 class World;
 class SceneObject;
 class Camera;
+class BillboardRenderer;
 class Light;
 class MeshRenderer;
 
@@ -56,6 +58,7 @@ class RenderSystem final : public WorldSystem {
     void GatherIfChanged();
     void GatherObject(SceneObject& object);
     void FillPass(const Camera& camera, CameraPass& pass);
+    void FillBillboards(const Camera& camera, CameraPass& pass);
     void FillLight();
 
     World& world_;
@@ -66,6 +69,7 @@ class RenderSystem final : public WorldSystem {
     std::vector<Camera*> cameras_;
     std::vector<Camera*> enabledCameras_;
     std::vector<MeshRenderer*> renderers_;
+    std::vector<BillboardRenderer*> billboardRenderers_;
     Light* light_ = nullptr;
     std::vector<Light*> lights_;
     std::vector<SceneObject*> stack_;

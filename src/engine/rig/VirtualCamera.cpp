@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Euler.h"
 #include "engine/render/Camera.h"
+#include "engine/rig/CameraShake.h"
 #include "engine/rig/TargetGroup.h"
 #include "engine/rig/TrackedDolly.h"
 
@@ -52,10 +53,12 @@ void VirtualCamera::Place(float blend) {
     rotation = glm::slerp(from, rotation, blend);
     fov_ = fov_ + (fov - fov_) * blend;
     transform().SetPose(at, rotation);
-    if (output) {
-        output->transform().SetPose(at, rotation);
-        output->fieldOfView = fov_;
-    }
+    if (!output) return;
+    Vec3 shownAt = at;
+    Quat shown = rotation;
+    if (shake) shake->Perturb(shownAt, shown);
+    output->transform().SetPose(shownAt, shown);
+    output->fieldOfView = fov_;
 }
 
 }  // namespace eng

@@ -5,13 +5,16 @@
 // group's sphere fills `framingSize` of the view's narrower side (between
 // minFov and maxFov).
 // With `damping` above 0 it eases towards that aim instead of snapping. It
-// writes the pose to its own transform and to `output`, the real camera.
+// writes the pose to its own transform and to `output`, the real camera;
+// with a `shake`, the output's pose carries the shake on top (its own
+// transform, from which the next frame eases, does not).
 
 #include "engine/core/Behaviour.h"
 
 namespace eng {
 
 class Camera;
+class CameraShake;
 class TargetGroup;
 class TrackedDolly;
 
@@ -19,6 +22,7 @@ class VirtualCamera : public Behaviour {
   public:
     TargetGroup* lookAt = nullptr;
     Camera* output = nullptr;
+    CameraShake* shake = nullptr;
     float framingSize = 0.75f;
     float minFov = 25.0f;
     float maxFov = 65.0f;

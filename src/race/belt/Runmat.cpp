@@ -116,6 +116,7 @@ void Runmat::Start() {
 void Runmat::OnDestroy() {
     stayConnection_.Disconnect();
     onRaceTimerEnd.Clear();
+    objectHit.Clear();
 }
 
 void Runmat::OnStayInTrigger(eng::Collider& other) {

@@ -4,7 +4,9 @@
 // `force` scaled by the speed multiplier, scrolls its surface texture to
 // match and arms the front push volume. During a race IncreaseSpeed() runs
 // the multiplier along the settings' curve, once per rendered frame, and
-// raises onRaceTimerEnd when the curve's duration is over. The wheels keep
+// raises onRaceTimerEnd when the curve's duration is over. A racing object
+// raises objectHit with itself for each new contact it makes (a hit between
+// two of them is raised by both), for effects that follow the race. The wheels keep
 // the force list (AddRigidbody/RemoveRigidbody); the set-up and race states
 // drive the speed.
 
@@ -20,12 +22,14 @@
 
 namespace eng {
 class BoxCollider;
+struct Collision;
 class MeshRenderer;
 class Texture;
 }  // namespace eng
 
 namespace runmat {
 
+class RunmatObject;
 class TriggerEvents;
 class TriggerPush;
 
@@ -34,6 +38,7 @@ class Runmat : public eng::Behaviour {
     Runmat();
 
     eng::Event<> onRaceTimerEnd;
+    eng::Event<RunmatObject&, const eng::Collision&> objectHit;
     eng::MeshRenderer* meshRenderer = nullptr;
     float forceMultiplier = 1.0f;
     eng::Vec3 force{0.0f};

@@ -36,8 +36,10 @@ void RunmatObject::Start() {
         mainCollider = GetComponentInChildren<eng::Collider>();
     }
     auto* events = gameObject().AddComponent<ColliderEvents>();
-    collisionConnection_ = events->CollisionEnterEvent.Connect(
-        [this](const eng::Collision& c) { OnCollisionSound(c); });
+    collisionConnection_ = events->CollisionEnterEvent.Connect([this](const eng::Collision& c) {
+        OnCollisionSound(c);
+        if (runmat) runmat->objectHit(*this, c);
+    });
 }
 
 void RunmatObject::Update() {

@@ -2,8 +2,9 @@
 // Base of everything that races on the belt: a rigid body the belt pushes,
 // pushed back along the belt when it turns too far from its centre
 // rotation, given random pushes during a race, and sounding hits and one
-// crash when it collides. Race states call StartRandomForces and
-// ObjectRemoved; the belt comes from the RaceContext at creation.
+// crash when it collides; each collision goes on to the belt's objectHit.
+// Race states call StartRandomForces and ObjectRemoved; the belt comes from
+// the RaceContext at creation.
 
 #include <limits>
 #include <vector>

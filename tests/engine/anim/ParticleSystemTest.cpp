@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+
+#include "engine/anim/ParticleSystemRenderer.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 
 namespace {
 
@@ -111,6 +117,102 @@ TEST_F(ParticleSystemTest, GravityPullsParticlesDown) {
     ASSERT_EQ(p.size(), 1u);
     EXPECT_LT(p[0].velocity.y, -1.5f);
     EXPECT_LT(p[0].position.y, 0.0f);
+}
+
+TEST_F(ParticleSystemTest, DragSlowsParticlesAndTheirColourAndSizeFollowTheirAge) {
+    auto* ps = Make();
+    ps->rateOverTime = 0.0f;
+    ps->drag = 2.0f;
+    ps->colorOverLifetime = {
+        {0.0f, eng::Color(1.0f)}, {0.5f, eng::Color(1, 0, 0, 1)}, {1.0f, eng::Color(1, 0, 0, 0)}};
+    ps->sizeOverLifetime = eng::Curve::Linear(0.0f, 1.0f, 1.0f, 3.0f);
+    eng::Particle p;
+    p.velocity = eng::Vec3(10, 0, 0);
+    p.startLifetime = 1.0f;
+    p.remainingLifetime = 1.0f;
+    p.startSize = 2.0f;
+    p.startColor = eng::Color(0.5f, 1.0f, 1.0f, 1.0f);
+    ps->SetParticles({p});
+    ps->Play();
+    const struct {
+        float age;
+        eng::Color color;
+        float size;
+    } cases[] = {
+        {0.0f, {0.5f, 1.0f, 1.0f, 1.0f}, 2.0f},
+        {0.25f, {0.5f, 0.5f, 0.5f, 1.0f}, 3.0f},
+        {0.75f, {0.5f, 0.0f, 0.0f, 0.5f}, 5.0f},
+        {1.0f, {0.5f, 0.0f, 0.0f, 0.0f}, 6.0f},
+    };
+    for (const auto& c : cases) {
+        p.remainingLifetime = 1.0f - c.age;
+        EXPECT_EQ(ps->ColorOf(p), c.color) << "age " << c.age;
+        EXPECT_FLOAT_EQ(ps->SizeOf(p), c.size) << "age " << c.age;
+    }
+    Frames(10);  // half a second at 2 per second: e^-1 of the speed left
+    ASSERT_EQ(ps->particleCount(), 1);
+    EXPECT_NEAR(ps->particles()[0].velocity.x, 10.0f * std::exp(-1.0f), 0.01f);
+}
+
+// The render step's view of a system: its renderer's billboards per camera.
+class ParticleSystemRendererTest : public ParticleSystemTest {
+  protected:
+    void SetUp() override {
+        render =
+            world.AddSystem<eng::RenderSystem>(world, std::make_unique<eng::NullRenderer>(true));
+        eng::SceneObject* cam = world.CreateObject("camera");
+        cam->transform().SetPosition({0, 0, -10});
+        camera = cam->AddComponent<eng::Camera>();
+        ps = Make();
+        ps->rateOverTime = 0.0f;
+        renderer = ps->gameObject().AddComponent<eng::ParticleSystemRenderer>();
+        std::vector<eng::Particle> live(3);
+        for (int i = 0; i < 3; ++i) {
+            live[i].position = eng::Vec3(0, 0, static_cast<float>(i * 2 - 2));
+            live[i].velocity = eng::Vec3(4, 0, 0);
+            live[i].startLifetime = live[i].remainingLifetime = 1.0f;
+            live[i].startSize = 0.5f + static_cast<float>(i);
+        }
+        ps->SetParticles(live);
+        ps->Play();
+    }
+    const std::vector<eng::Billboard>& Billboards() {
+        const eng::RenderFrame& frame = render->BuildFrame();
+        return frame.passes[0].billboards;
+    }
+
+    eng::RenderSystem* render = nullptr;
+    eng::Camera* camera = nullptr;
+    eng::ParticleSystem* ps = nullptr;
+    eng::ParticleSystemRenderer* renderer = nullptr;
+};
+
+TEST_F(ParticleSystemRendererTest, EachLiveParticleIsABillboardBackToFront) {
+    renderer->blend = eng::BillboardBlend::Additive;
+    renderer->velocityStretch = 0.5f;
+    const auto& billboards = Billboards();
+    ASSERT_EQ(billboards.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const eng::Billboard& b = billboards[i];
+        EXPECT_EQ(b.position, eng::Vec3(0, 0, 2.0f - 2.0f * static_cast<float>(i)));
+        EXPECT_FLOAT_EQ(b.viewDepth, 12.0f - 2.0f * static_cast<float>(i));
+        EXPECT_FLOAT_EQ(b.size, 2.5f - static_cast<float>(i));
+        EXPECT_EQ(b.stretch, eng::Vec3(1, 0, 0)) << "a quarter second of travel either way";
+        EXPECT_EQ(b.blend, eng::BillboardBlend::Additive);
+    }
+}
+
+TEST_F(ParticleSystemRendererTest, AHiddenLayerADisabledRendererOrAStoppedSystemDrawsNothing) {
+    ASSERT_EQ(Billboards().size(), 3u);
+    ps->gameObject().SetLayer(5);
+    camera->cullingMask = ~(1u << 5);
+    EXPECT_TRUE(Billboards().empty());
+    camera->cullingMask = ~0u;
+    renderer->SetEnabled(false);
+    EXPECT_TRUE(Billboards().empty());
+    renderer->SetEnabled(true);
+    ps->Stop(true);
+    EXPECT_TRUE(Billboards().empty());
 }
 
 }  // namespace

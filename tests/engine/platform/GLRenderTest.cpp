@@ -3,6 +3,7 @@
 #include "engine/core/Screen.h"
 #include "engine/math/Euler.h"
 #include "engine/platform/OffscreenGL.h"
+#include "engine/render/BillboardRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/Light.h"
@@ -24,6 +25,15 @@ Pixel At(const ImageBuffer& image, Vec2 screenPoint) {
     const std::size_t i = (static_cast<std::size_t>(y) * image.width + x) * 4;
     return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
 }
+
+// Hands the render step a fixed list of billboards.
+class FixedBillboards : public BillboardRenderer {
+  public:
+    std::vector<Billboard> billboards;
+    void CollectBillboards(std::vector<Billboard>& out) const override {
+        out.insert(out.end(), billboards.begin(), billboards.end());
+    }
+};
 
 class GLRenderTest : public testsupport::OffscreenGLTest {
   protected:
@@ -172,6 +182,46 @@ TEST_F(GLRenderTest, SavesAScreenshotAsPng) {
     std::filesystem::remove(path);
     EXPECT_FALSE(app->SaveScreenshot("/nonexistent-dir/x.png", &error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST_F(GLRenderTest, BillboardsFadeToTheirRimAndBlendOverOrAddToTheScene) {
+    camera->transform().SetPose({0, 0, -10}, Quat(1, 0, 0, 0));
+    camera->backgroundColor = Color(0, 0, 0.5f, 1);
+    auto* fixed = world.CreateObject("particles")->AddComponent<FixedBillboards>();
+    Billboard dust;
+    dust.position = {-2, 0, 0};
+    dust.size = 2.0f;
+    dust.color = Color(1, 1, 1, 1);
+    Billboard spark = dust;
+    spark.position = {2, 0, 0};
+    spark.color = Color(1, 0, 0, 1);
+    spark.blend = BillboardBlend::Additive;
+    fixed->billboards = {dust, spark};
+    const ImageBuffer image = Shot();
+    const Pixel dustCentre = At(image, Vec2(camera->WorldToScreenPoint({-2, 0, 0})));
+    EXPECT_GT(dustCentre.r, 230);
+    EXPECT_GT(dustCentre.g, 230);
+    const Pixel sparkCentre = At(image, Vec2(camera->WorldToScreenPoint({2, 0, 0})));
+    EXPECT_GT(sparkCentre.r, 230);
+    EXPECT_GT(sparkCentre.b, 110) << "added to the background, which shows through";
+    const Pixel nearRim = At(image, Vec2(camera->WorldToScreenPoint({-2, 0.9f, 0})));
+    EXPECT_LT(nearRim.r, 80) << "almost faded out";
+    const Pixel outside = At(image, Vec2(camera->WorldToScreenPoint({-2, 1.2f, 0})));
+    EXPECT_LT(outside.r, 5);
+}
+
+TEST_F(GLRenderTest, AStretchedBillboardIsAStreakAlongItsStretch) {
+    camera->transform().SetPose({0, 0, -10}, Quat(1, 0, 0, 0));
+    camera->backgroundColor = Color(0, 0, 0, 1);
+    auto* fixed = world.CreateObject("particles")->AddComponent<FixedBillboards>();
+    Billboard streak;
+    streak.size = 0.4f;
+    streak.stretch = {2, 0, 0};
+    streak.color = Color(1, 1, 0, 1);
+    fixed->billboards = {streak};
+    const ImageBuffer image = Shot();
+    EXPECT_GT(At(image, Vec2(camera->WorldToScreenPoint({1.2f, 0, 0}))).r, 100) << "along it";
+    EXPECT_LT(At(image, Vec2(camera->WorldToScreenPoint({0, 0.5f, 0}))).r, 5) << "across it";
 }
 
 }  // namespace
