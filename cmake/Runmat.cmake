@@ -29,6 +29,26 @@ elseif(NOT RUNMAT_SANITIZE STREQUAL "")
   message(FATAL_ERROR "RUNMAT_SANITIZE must be empty, address or thread, not '${RUNMAT_SANITIZE}'")
 endif()
 
+# Sanitizer builds compile every target in unity batches, one compiler run per
+# eight files: at -O0 with ASan and UBSan each file's time goes to parsing the
+# same headers and emitting the same inline functions again, so a batch costs
+# about what two of its files would alone. Files of one target must then keep
+# their file-local names distinct (or be set SKIP_UNITY_BUILD_INCLUSION). The
+# release and web builds still compile each file on its own, which checks that
+# every file includes what it uses. GCC takes a .cpp file included into a batch
+# for a header when it warns of types with internal linkage in members.
+if(RUNMAT_SANITIZE)
+  set(RUNMAT_UNITY_DEFAULT ON)
+else()
+  set(RUNMAT_UNITY_DEFAULT OFF)
+endif()
+option(RUNMAT_UNITY "Compile every target in unity batches" ${RUNMAT_UNITY_DEFAULT})
+if(RUNMAT_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+  add_compile_options(-Wno-subobject-linkage)
+endif()
+
 # Our own code builds warning-free; third-party headers come in as SYSTEM.
 function(runmat_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)

@@ -1,6 +1,7 @@
 #include "app/RunOptions.h"
 
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 #include <charconv>
 #include <cstdlib>
 #include <limits>

@@ -5,7 +5,6 @@
 // command line and says how to exit when it is wrong; Validate() rejects
 // contradictory combinations before anything opens.
 
-#include <CLI/CLI.hpp>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -14,6 +13,11 @@
 #include <string>
 
 #include "engine/platform/App.h"
+
+// CLI11 is a large header library; only the files that build a command line include it.
+namespace CLI {
+class App;
+}  // namespace CLI
 
 namespace runmat {
 

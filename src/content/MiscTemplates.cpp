@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "content/CarTemplates.h"
+#include "content/VisualBuild.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -28,12 +29,6 @@ namespace {
 using eng::Color;
 using eng::Vec3;
 using Shape = std::function<void(eng::World&, eng::SceneObject& root, eng::Transform& visual)>;
-
-std::shared_ptr<eng::Material> Paint(Color c) {
-    auto m = std::make_shared<eng::Material>(eng::ShaderKind::Lit);
-    m->color = c;
-    return m;
-}
 
 void Part(eng::World& world, eng::Transform& parent, std::shared_ptr<eng::Mesh> mesh, Color c,
           Vec3 at, Vec3 euler = Vec3(0.0f)) {

@@ -4,6 +4,7 @@
 #include "content/MiscTemplates.h"
 #include "content/RaceEffects.h"
 #include "content/RaceSurroundings.h"
+#include "content/VisualBuild.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -61,12 +62,6 @@ std::shared_ptr<RunmatSettings> Settings(eng::Curve curve, float scroll, float d
     s->materialScrollMultiplier = scroll;
     s->duration = duration;
     return s;
-}
-
-std::shared_ptr<eng::Material> Paint(eng::Color c) {
-    auto m = std::make_shared<eng::Material>(eng::ShaderKind::Lit);
-    m->color = c;
-    return m;
 }
 
 eng::BoxCollider* Box(eng::SceneObject& o, Vec3 center, Vec3 size, bool trigger) {

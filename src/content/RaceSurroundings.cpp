@@ -30,12 +30,6 @@ constexpr float kHallHalfWidth = 22.0f;
 constexpr float kPillarSpacing = 14.0f;
 constexpr float kPillarHeight = 22.0f;
 
-std::shared_ptr<eng::Material> Paint(Color c, eng::ShaderKind kind = eng::ShaderKind::Lit) {
-    auto m = std::make_shared<eng::Material>(kind);
-    m->color = c;
-    return m;
-}
-
 // A sphere seen from inside: its triangles turned round, each vertex
 // coloured by its height, pale at the horizon and deep blue overhead.
 std::shared_ptr<eng::Mesh> SkyDome() {

@@ -20,4 +20,10 @@ eng::SceneObject* Visual(eng::World& world, eng::Transform* parent, const char* 
     return o;
 }
 
+std::shared_ptr<eng::Material> Paint(eng::Color colour, eng::ShaderKind kind) {
+    auto m = std::make_shared<eng::Material>(kind);
+    m->color = colour;
+    return m;
+}
+
 }  // namespace runmat::content

@@ -1,6 +1,7 @@
 #include "app/RunOptions.h"
 
 #include <gtest/gtest.h>
+#include <CLI/CLI.hpp>
 
 #include <map>
 #include <sstream>
