@@ -10,6 +10,7 @@
 #include "messages/codec/InvalidProtocolBufferException.h"
 #include "messages/codec/MessageReader.h"
 #include "messages/codec/MessageWriter.h"
+#include "messages/json/GameMessageTypes.h"
 #include "messages/json/MessageJson.h"
 
 namespace runmat::test {

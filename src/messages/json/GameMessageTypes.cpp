@@ -1,9 +1,19 @@
 #include "messages/json/GameMessageTypes.h"
 
-#include "messages/config/GameConfig.h"
-#include "messages/save/PlayerSave.h"
-
 namespace runmat {
+
+RUNMAT_MESSAGE_JSON_TEMPLATES(, GameConfig);
+RUNMAT_MESSAGE_JSON_TEMPLATES(, RootConfig);
+RUNMAT_MESSAGE_JSON_TEMPLATES(, CarConfig);
+RUNMAT_MESSAGE_JSON_TEMPLATES(, Range);
+RUNMAT_MESSAGE_JSON_TEMPLATES(, CarLayoutChance);
+RUNMAT_MESSAGE_JSON_TEMPLATES(, ConfigCarPreset);
+RUNMAT_MESSAGE_JSON_TEMPLATES(, ConfigTrack);
+RUNMAT_MESSAGE_JSON_TEMPLATES(, TournamentTeam);
+RUNMAT_MESSAGE_JSON_TEMPLATES(, PlayerSave);
+RUNMAT_MESSAGE_JSON_TEMPLATES(, TournamentInfo);
+RUNMAT_MESSAGE_JSON_TEMPLATES(, TournamentRaceInfo);
+RUNMAT_MESSAGE_JSON_TEMPLATES(, RaceReward);
 
 void GameMessageTypes::RegisterAll(MessageRegistry& registry) {
     registry.Register<GameConfig>();

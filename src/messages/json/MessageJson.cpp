@@ -1,5 +1,7 @@
 #include "messages/json/MessageJson.h"
 
+#include <fmt/format.h>
+
 #include <set>
 #include <vector>
 
@@ -122,7 +124,30 @@ class Preview {
     std::string out_;
 };
 
+template <class T>
+Json FloatJson(T v) {
+    if (std::isnan(v)) return Json("NaN");
+    if (std::isinf(v)) return Json(v > 0 ? "Infinity" : "-Infinity");
+    return Json::parse(fmt::format("{}", v));
+}
+
 }  // namespace
+
+MessageJson::Json MessageJson::FloatToJson(float v) {
+    return FloatJson(v);
+}
+
+MessageJson::Json MessageJson::FloatToJson(double v) {
+    return FloatJson(v);
+}
+
+std::string MessageJson::ItemPath(const std::string& path, std::size_t i) {
+    return fmt::format("{}[{}]", path, i);
+}
+
+std::string MessageJson::ExpectedInteger(std::int64_t min, std::uint64_t max) {
+    return fmt::format("expected an integer from {} to {}", min, max);
+}
 
 MessageJson::Json MessageJson::Parse(std::string_view text, std::size_t maxDepth) {
     ParseGuard guard(maxDepth);

@@ -16,8 +16,6 @@
 #include <type_traits>
 #include <vector>
 
-#include <fmt/format.h>
-
 #include "messages/codec/EnumNames.h"
 #include "messages/codec/MessageBase.h"
 #include "messages/json/Base64.h"
@@ -115,15 +113,14 @@ class MessageJson {
             if (!value.is_array()) Fail(path, "expected an array", value);
             stored.clear();
             for (std::size_t i = 0; i < value.size(); ++i) {
-                stored.push_back(
-                    ElementFromJson<Element>(value[i], fmt::format("{}[{}]", path, i)));
+                stored.push_back(ElementFromJson<Element>(value[i], ItemPath(path, i)));
             }
         } else {
             using Value = typename F::Value;
             if (!value.is_array()) Fail(path, "expected an array", value);
             stored.clear();
             for (std::size_t i = 0; i < value.size(); ++i) {
-                const std::string itemPath = fmt::format("{}[{}]", path, i);
+                const std::string itemPath = ItemPath(path, i);
                 Value item;
                 FromJson(item, value[i], itemPath);
                 try {
@@ -197,13 +194,13 @@ class MessageJson {
         }
     }
 
-    template <class T>
-    static Json FloatToJson(T v) {
-        if (std::isnan(v)) return Json("NaN");
-        if (std::isinf(v)) return Json(v > 0 ? "Infinity" : "-Infinity");
-        // The shortest text that reads back as the same float, so 0.1f prints as 0.1.
-        return Json::parse(fmt::format("{}", v));
-    }
+    // "NaN", "Infinity", "-Infinity", else the shortest text that reads back as the same
+    // value, so 0.1f prints as 0.1.
+    static Json FloatToJson(float v);
+    static Json FloatToJson(double v);
+    // "path[i]", the path of an array's item in error messages.
+    static std::string ItemPath(const std::string& path, std::size_t i);
+    static std::string ExpectedInteger(std::int64_t min, std::uint64_t max);
 
     template <class T>
     static T FloatFromJson(const Json& value, const std::string& path) {
@@ -225,8 +222,7 @@ class MessageJson {
     template <class T>
     static T IntegerFromJson(const Json& value, const std::string& path) {
         const std::string expected =
-            fmt::format("expected an integer from {} to {}", std::numeric_limits<T>::min(),
-                        std::numeric_limits<T>::max());
+            ExpectedInteger(std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
         if (value.is_number_unsigned()) {
             const auto v = value.get<std::uint64_t>();
             if (v > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
@@ -251,7 +247,7 @@ class MessageJson {
         if constexpr (NamedEnum<E>) {
             if (value.is_string()) {
                 if (auto parsed = ParseEnum<E>(value.get<std::string>())) return *parsed;
-                Fail(path, fmt::format("expected one of {}", EnumNameList<E>()), value);
+                Fail(path, "expected one of " + EnumNameList<E>(), value);
             }
         }
         if (!value.is_number_integer()) Fail(path, "expected an enumeration value name", value);
@@ -270,3 +266,10 @@ class MessageJson {
 };
 
 }  // namespace runmat
+
+// Declares (EXTERN = extern) or instantiates (EXTERN empty) the JSON conversions of message
+// class M, inside namespace runmat, so that the library owning M compiles them once for every
+// file that converts one.
+#define RUNMAT_MESSAGE_JSON_TEMPLATES(EXTERN, M)                        \
+    EXTERN template MessageJson::Json MessageJson::ToJson<M>(const M&); \
+    EXTERN template void MessageJson::FromJson<M>(M&, const MessageJson::Json&, const std::string&)

@@ -7,6 +7,7 @@
 
 #include "messages/MessageTestSupport.h"
 #include "messages/config/GameConfig.h"
+#include "messages/json/GameMessageTypes.h"
 #include "messages/save/PlayerSave.h"
 
 namespace runmat {
