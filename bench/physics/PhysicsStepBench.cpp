@@ -4,7 +4,10 @@
 // - ours: the race world's frame with one fixed step (every behaviour's FixedUpdate, then
 //   PhysicsWorld::FixedStep: sync, wheel rays and tyre forces, the Bullet step, pose
 //   write-back, trigger and contact callbacks). layer_us is FixedStep alone, bullet_us the
-//   Bullet step inside it, overhead = (layer - bullet) / bullet.
+//   Bullet step inside it, overhead = (layer - bullet) / bullet; sync_us, wheels_us,
+//   writeback_us, contacts_us (finding the trigger and contact events) and callbacks_us
+//   (sending them, the behaviours' callbacks included) are the parts of the step (the
+//   layer's profile zones).
 // - bare: the same bodies, statics and trigger volumes copied into a Bullet world of its own,
 //   with the race's collision filters. Its wheels use the same tyre model with the same tuning
 //   (WheelCollider::SolveContact) and the same narrow ray (a broadphase box query per body,
@@ -65,30 +68,51 @@ double Median(std::vector<double> v) {
 
 // Adds up the time spent in Bullet's step ("internalSingleStepSimulation": collision
 // detection, the solver, integration; around it stepSimulation only applies gravity and
-// clears forces), through Bullet's profiling hooks (zones nest; the outermost counts).
-struct BulletStepTimer {
+// clears forces) and in the physics layer's own parts of the step, through Bullet's
+// profiling hooks (zones nest; the outermost counts).
+struct ZoneTimer {
+    enum Zone {
+        kBullet,
+        kSync,
+        kWheels,
+        kWriteBack,
+        kContacts,
+        kCallbacks,
+        kZoneCount,
+        kNone = kZoneCount
+    };
+    static constexpr const char* kNames[kZoneCount] = {
+        "internalSingleStepSimulation", "PhysicsWorld::Sync",    "PhysicsWorld::Wheels",
+        "PhysicsWorld::WriteBack",      "ContactTracker::Track", "ContactTracker::Callbacks"};
     static inline int depth = 0;
-    static inline bool timing = false;
+    static inline int timing = kNone;
     static inline Clock::time_point start;
-    static inline double seconds = 0.0;
+    static inline double seconds[kZoneCount] = {};
 
     static void Enter(const char* name) {
-        if (depth++ == 0 && std::strcmp(name, "internalSingleStepSimulation") == 0) {
-            timing = true;
+        if (depth++ != 0) return;
+        for (int z = 0; z < kZoneCount; ++z) {
+            if (std::strcmp(name, kNames[z]) != 0) continue;
+            timing = z;
             start = Clock::now();
+            return;
         }
     }
     static void Leave() {
-        if (--depth == 0 && timing) {
-            seconds += Since(start);
-            timing = false;
+        if (--depth == 0 && timing != kNone) {
+            seconds[timing] += Since(start);
+            timing = kNone;
         }
     }
     static void Install() {
         btSetCustomEnterProfileZoneFunc(&Enter);
         btSetCustomLeaveProfileZoneFunc(&Leave);
     }
-    static double Take() { return std::exchange(seconds, 0.0); }
+    static double Take(int zone) { return std::exchange(seconds[zone], 0.0); }
+    static void TakeAll() {
+        for (double& s : seconds)
+            s = 0.0;
+    }
 };
 
 // The shipped configuration: the "config" resource of the asset folder.
@@ -516,10 +540,11 @@ struct BareRace {
 };
 
 void BM_PhysicsStep(benchmark::State& state) {
-    BulletStepTimer::Install();
+    ZoneTimer::Install();
     OurRace ours;
     BareRace bare;
     std::vector<double> layer, bullet, frame, bareStep, bareBullet;
+    std::vector<double> parts[ZoneTimer::kZoneCount];
     double oursManifolds = 0.0, bareManifolds = 0.0;
     double oursGrounded = 0.0, bareGrounded = 0.0, wheelSteps = 0.0, bareWheelSteps = 0.0;
     int steps = kStepsPerRace;
@@ -534,13 +559,15 @@ void BM_PhysicsStep(benchmark::State& state) {
             state.ResumeTiming();
         }
         ++steps;
-        BulletStepTimer::Take();
+        ZoneTimer::TakeAll();
         ours.done->seconds = 0.0;
         const Clock::time_point start = Clock::now();
         ours.world->Step(kStep);
         frame.push_back(Since(start));
         layer.push_back(ours.done->seconds);
-        bullet.push_back(BulletStepTimer::Take());
+        for (int z = ZoneTimer::kSync; z < ZoneTimer::kZoneCount; ++z)
+            parts[z].push_back(ZoneTimer::Take(z));
+        bullet.push_back(ZoneTimer::Take(ZoneTimer::kBullet));
         const auto& wheels = ours.physics().wheels();
         oursGrounded += GroundedWheels(wheels);
         oursManifolds += ours.physics().bullet().getDispatcher()->getNumManifolds();
@@ -549,7 +576,7 @@ void BM_PhysicsStep(benchmark::State& state) {
         const Clock::time_point bareStart = Clock::now();
         bare.Step();
         bareStep.push_back(Since(bareStart));
-        bareBullet.push_back(BulletStepTimer::Take());
+        bareBullet.push_back(ZoneTimer::Take(ZoneTimer::kBullet));
         bareGrounded += bare.grounded();
         bareManifolds += bare.dispatcher->getNumManifolds();
         bareWheelSteps += static_cast<double>(bare.wheels.size());
@@ -560,6 +587,11 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["bullet_us"] = bulletUs;
     state.counters["overhead"] = (layerUs - bulletUs) / bulletUs;
     state.counters["frame_us"] = Median(frame) * 1e6;
+    state.counters["sync_us"] = Median(parts[ZoneTimer::kSync]) * 1e6;
+    state.counters["wheels_us"] = Median(parts[ZoneTimer::kWheels]) * 1e6;
+    state.counters["writeback_us"] = Median(parts[ZoneTimer::kWriteBack]) * 1e6;
+    state.counters["contacts_us"] = Median(parts[ZoneTimer::kContacts]) * 1e6;
+    state.counters["callbacks_us"] = Median(parts[ZoneTimer::kCallbacks]) * 1e6;
     state.counters["bare_us"] = bareUs;
     state.counters["bare_bullet_us"] = bareBulletUs;
     state.counters["bullet_ratio"] = bulletUs / bareBulletUs;

@@ -23,6 +23,18 @@ void Behaviour::LateUpdate() {
 void Behaviour::FixedUpdate() {
     skipLoops_ |= 1u << kFixedUpdate;
 }
+void Behaviour::OnTriggerEnter(Collider&) {
+    skipCallbacks_ |= 1u << static_cast<unsigned>(Callback::TriggerEnter);
+}
+void Behaviour::OnTriggerStay(Collider&) {
+    skipCallbacks_ |= 1u << static_cast<unsigned>(Callback::TriggerStay);
+}
+void Behaviour::OnTriggerExit(Collider&) {
+    skipCallbacks_ |= 1u << static_cast<unsigned>(Callback::TriggerExit);
+}
+void Behaviour::OnCollisionEnter(const Collision&) {
+    skipCallbacks_ |= 1u << static_cast<unsigned>(Callback::CollisionEnter);
+}
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
     if (!gameObject().activeInHierarchy()) {

@@ -2,7 +2,8 @@
 // A component with an enabled flag and the World's entry points. Entry points
 // are opt-in: override the ones you need (the World stops calling an
 // Update/LateUpdate/FixedUpdate that a class does not override after its
-// first call). Order within a frame: see World.h.
+// first call; the physics callbacks likewise report a class that does not
+// override them). Order within a frame: see World.h.
 //   Awake       once, when the object is first active in the hierarchy
 //   OnEnable    each time the behaviour becomes active and enabled
 //   Start       once, before its first Update or FixedUpdate
@@ -44,10 +45,18 @@ class Behaviour : public Component {
     virtual void OnTransformParentChanged() {}
     virtual void OnApplicationPause(bool paused) { (void)paused; }
     virtual void OnApplicationQuit() {}
-    virtual void OnTriggerEnter(Collider& other) { (void)other; }
-    virtual void OnTriggerStay(Collider& other) { (void)other; }
-    virtual void OnTriggerExit(Collider& other) { (void)other; }
-    virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
+    // The base versions mark the callback as not overridden (an override
+    // never calls them), so the physics layer stops sending it.
+    virtual void OnTriggerEnter(Collider& other);
+    virtual void OnTriggerStay(Collider& other);
+    virtual void OnTriggerExit(Collider& other);
+    virtual void OnCollisionEnter(const Collision& collision);
+
+    enum class Callback : std::uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
+    // False once the class's callback turned out to be the empty base one.
+    bool Handles(Callback callback) const {
+        return (skipCallbacks_ & (1u << static_cast<unsigned>(callback))) == 0;
+    }
 
   private:
     friend class World;
@@ -58,7 +67,8 @@ class Behaviour : public Component {
     bool started_ = false;
     bool startQueued_ = false;
     bool routinesStarted_ = false;
-    std::uint8_t skipLoops_ = 0;  // bit per Loop: the class does not override it
+    std::uint8_t skipLoops_ = 0;      // bit per Loop: the class does not override it
+    std::uint8_t skipCallbacks_ = 0;  // bit per Callback: the same
     std::int32_t slot_[kLoopCount] = {-1, -1, -1};
 };
 

@@ -1,5 +1,6 @@
 #include "engine/physics/ContactTracker.h"
 
+#include <LinearMath/btQuickprof.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -21,6 +23,11 @@ namespace {
 bool Usable(const Ref<Collider>& c) {
     return c && !c->destroyRequested() && !c->gameObject().destroyRequested() &&
            c->isActiveAndEnabled();
+}
+
+// Whether the object's behaviours are known to ignore the callback.
+bool Silent(SceneObject& receiver, const ReceiverCache& cache, Behaviour::Callback kind) {
+    return cache.Silent(receiver, receiver.world().structureVersion(), kind);
 }
 
 // Separating-axis test of two boxes (pose of the centre, half extents) on
@@ -114,49 +121,190 @@ ContactTracker::ContactTracker() {
 }
 
 void ContactTracker::CollectVolumes(PhysicsWorld& physics) {
+    if (volumesLayout_ == physics.layoutVersion()) {
+        for (Volume& v : volumes_)
+            if (v.attached || v.version != v.collider->transform().version()) PlaceVolume(v);
+        return;
+    }
+    volumesLayout_ = physics.layoutVersion();
     volumes_.clear();
     for (Collider* trigger : physics.triggers()) {
-        Volume v;
+        Volume v{};
         v.collider = trigger;
         v.shape = trigger->shape();
-        Vec3 p;
-        Quat q;
-        trigger->ShapePose(p, q);
-        v.pose = bt::Pose(p, q);
-        v.shape->getAabb(v.pose, v.min, v.max);
+        v.kind = v.shape->getShapeType();
+        if (v.kind == BOX_SHAPE_PROXYTYPE)
+            v.half = static_cast<const btBoxShape*>(v.shape)->getHalfExtentsWithMargin();
+        if (v.kind == SPHERE_SHAPE_PROXYTYPE)
+            v.radius = static_cast<const btSphereShape*>(v.shape)->getRadius();
         const int layer = trigger->gameObject().layer();
         v.bit = 1u << (layer & 31);
         v.mask = physics.CollisionMaskOf(layer);
         v.attached = trigger->attachedRigidbody();
+        PlaceVolume(v);
         volumes_.push_back(v);
+    }
+    // Registration order is id order unless a trigger came back.
+    auto byId = [](const Volume& a, const Volume& b) {
+        return a.collider->physicsId() < b.collider->physicsId();
+    };
+    if (!std::is_sorted(volumes_.begin(), volumes_.end(), byId))
+        std::sort(volumes_.begin(), volumes_.end(), byId);
+}
+
+void ContactTracker::PlaceVolume(Volume& v) {
+    Vec3 p;
+    Quat q;
+    v.collider->ShapePose(p, q);
+    v.version = v.collider->transform().version();
+    v.pose = bt::Pose(p, q);
+    v.shape->getAabb(v.pose, v.min, v.max);
+    v.alignedBox = v.kind == BOX_SHAPE_PROXYTYPE && v.pose.getBasis() == btMatrix3x3::getIdentity();
+}
+
+void ContactTracker::RefreshParts(PhysicsWorld& physics) {
+    if (partsLayout_ == physics.layoutVersion()) return;
+    partsLayout_ = physics.layoutVersion();
+    parts_.clear();
+    bodies_.clear();
+    for (Rigidbody* body : physics.bodies()) {
+        const auto index = static_cast<std::uint32_t>(bodies_.size());
+        const auto first = static_cast<std::uint32_t>(parts_.size());
+        const auto* compound =
+            static_cast<const btCompoundShape*>(body->body()->getCollisionShape());
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            auto* c = static_cast<Collider*>(compound->getChildShape(i)->getUserPointer());
+            parts_.push_back({c, c->physicsId(), index, i, btTransform::getIdentity(), -1, 0});
+        }
+        for (WheelCollider* wheel : physics.wheels())
+            if (wheel->simulatedBody() == body)
+                parts_.push_back(
+                    {wheel, wheel->physicsId(), index, -1, btTransform::getIdentity(), -1, 0});
+        std::sort(parts_.begin() + first, parts_.end(),
+                  [](const Part& a, const Part& b) { return a.id < b.id; });
+        BodyBounds b{};
+        b.body = body;
+        b.firstPart = first;
+        b.endPart = static_cast<std::uint32_t>(parts_.size());
+        bodies_.push_back(b);
     }
 }
 
-void ContactTracker::CollectBodies(PhysicsWorld& physics) {
-    if (volumes_.empty()) return;
-    for (Rigidbody* body : physics.bodies()) {
-        btRigidBody* rb = body->body();
-        const btBroadphaseProxy* proxy = rb ? rb->getBroadphaseHandle() : nullptr;
+// A wheel counts as the sphere of its radius at its centre: exact against
+// box and sphere volumes, by bounds against the others.
+bool ContactTracker::WheelInside(const WheelCollider& wheel, const Volume& v) {
+    const btVector3 c = bt::ToBt(wheel.wheelCenter());
+    const btScalar r = wheel.radius;
+    const btVector3 reach(r, r, r);
+    if (!TestAabbAgainstAabb2(c - reach, c + reach, v.min, v.max)) return false;
+    if (v.kind == BOX_SHAPE_PROXYTYPE) return SphereBox(c, r, v.pose, v.half);
+    if (v.kind == SPHERE_SHAPE_PROXYTYPE) {
+        const btScalar d = r + v.radius;
+        return (c - v.pose.getOrigin()).length2() <= d * d;
+    }
+    const btVector3 nearest(std::clamp(c.x(), v.min.x(), v.max.x()),
+                            std::clamp(c.y(), v.min.y(), v.max.y()),
+                            std::clamp(c.z(), v.min.z(), v.max.z()));
+    return (nearest - c).length2() <= r * r;
+}
+
+ContactTracker::Reach ContactTracker::ReachOf(const Volume& v, const btVector3& min,
+                                              const btVector3& max) {
+    if (!TestAabbAgainstAabb2(min, max, v.min, v.max)) return Reach::None;
+    const bool inside = v.alignedBox && v.min.x() <= min.x() && v.min.y() <= min.y() &&
+                        v.min.z() <= min.z() && max.x() <= v.max.x() && max.y() <= v.max.y() &&
+                        max.z() <= v.max.z();
+    return inside ? Reach::All : Reach::Some;
+}
+
+// The bounds of every body and of its wheels' spheres, once per step.
+void ContactTracker::BoundParts(PhysicsWorld& physics) {
+    for (BodyBounds& b : bodies_) {
+        const btBroadphaseProxy* proxy = b.body->body()->getBroadphaseHandle();
+        b.inWorld = proxy != nullptr;
+        b.hasWheels = false;
         if (!proxy) continue;
-        const std::uint32_t bodyBit = 1u << (body->gameObject().layer() & 31);
-        const auto* compound = static_cast<const btCompoundShape*>(rb->getCollisionShape());
-        const int children = compound->getNumChildShapes();
-        for (const Volume& v : volumes_) {
-            if (v.attached == body || (v.mask & bodyBit) == 0) continue;
-            if (!TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, v.min, v.max)) continue;
-            for (int i = 0; i < children; ++i) {
-                const btCollisionShape* child = compound->getChildShape(i);
-                const btTransform pose = rb->getWorldTransform() * compound->getChildTransform(i);
-                if (!ShapesOverlap(*child, pose, *v.shape, v.pose)) continue;
-                auto* other = static_cast<Collider*>(child->getUserPointer());
-                overlaps_.push_back(
-                    {v.collider->physicsId(), other->physicsId(), v.collider, other});
+        b.min = proxy->m_aabbMin;
+        b.max = proxy->m_aabbMax;
+        b.bit = 1u << (b.body->gameObject().layer() & 31);
+    }
+    for (Part& p : parts_) {
+        if (p.child >= 0) continue;
+        const auto& wheel = static_cast<const WheelCollider&>(*p.collider);
+        const btVector3 c = bt::ToBt(wheel.wheelCenter());
+        const btVector3 r(wheel.radius, wheel.radius, wheel.radius);
+        p.mask = physics.CollisionMaskOf(wheel.gameObject().layer());
+        BodyBounds& b = bodies_[p.body];
+        if (!b.hasWheels) {
+            b.wheelsMin = c - r;
+            b.wheelsMax = c + r;
+            b.hasWheels = true;
+            continue;
+        }
+        b.wheelsMin.setMin(c - r);
+        b.wheelsMax.setMax(c + r);
+    }
+}
+
+// Every body's children and wheels against every volume, volumes and parts
+// each in id order: the overlaps come out sorted. A body's bounds decide
+// for all its parts at once where they can.
+void ContactTracker::CollectParts(PhysicsWorld& physics, std::int64_t step) {
+    if (volumes_.empty()) return;
+    RefreshParts(physics);
+    BoundParts(physics);
+    for (const Volume& v : volumes_) {
+        for (BodyBounds& b : bodies_) {
+            const bool meets = b.inWorld && v.attached != b.body && (v.mask & b.bit) != 0;
+            const Reach children = meets ? ReachOf(v, b.min, b.max) : Reach::None;
+            const Reach wheels = b.hasWheels ? ReachOf(v, b.wheelsMin, b.wheelsMax) : Reach::None;
+            if (children == Reach::None && wheels == Reach::None) continue;
+            for (std::uint32_t i = b.firstPart; i < b.endPart; ++i) {
+                Part& p = parts_[i];
+                bool inside = false;
+                if (p.child >= 0) {
+                    inside = children == Reach::All ||
+                             (children == Reach::Some && ChildInside(p, b, v, step));
+                } else {
+                    inside = (p.mask & v.bit) != 0 &&
+                             (wheels == Reach::All ||
+                              (wheels == Reach::Some &&
+                               WheelInside(static_cast<const WheelCollider&>(*p.collider), v)));
+                }
+                if (inside)
+                    overlaps_.push_back({v.collider->physicsId(), p.id, v.collider, p.collider});
             }
         }
     }
 }
 
+// A child whose centre lies inside a box volume overlaps it; the others go
+// through the exact test.
+bool ContactTracker::ChildInside(Part& p, const BodyBounds& b, const Volume& v, std::int64_t step) {
+    if (p.poseStep != step) {
+        const btRigidBody* rb = b.body->body();
+        const auto* compound = static_cast<const btCompoundShape*>(rb->getCollisionShape());
+        p.pose = rb->getWorldTransform() * compound->getChildTransform(p.child);
+        p.poseStep = step;
+    }
+    if (v.kind == BOX_SHAPE_PROXYTYPE) {
+        const btVector3 local = v.pose.invXform(p.pose.getOrigin());
+        if (std::abs(local.x()) <= v.half.x() && std::abs(local.y()) <= v.half.y() &&
+            std::abs(local.z()) <= v.half.z())
+            return true;
+    }
+    return ShapesOverlap(*p.collider->shape(), p.pose, *v.shape, v.pose);
+}
+
 void ContactTracker::Update(PhysicsWorld& physics, std::int64_t step) {
+    Track(physics, step);
+    // The callbacks are the behaviours' time; a zone of their own.
+    CProfileSample zone("ContactTracker::Callbacks");
+    Dispatch();
+}
+
+void ContactTracker::Track(PhysicsWorld& physics, std::int64_t step) {
+    CProfileSample zone("ContactTracker::Track");
     overlaps_.clear();
     touching_.clear();
     pending_.clear();
@@ -164,11 +312,9 @@ void ContactTracker::Update(PhysicsWorld& physics, std::int64_t step) {
     collisions_.clear();
     CollectVolumes(physics);
     CollectManifolds(physics, step);
-    CollectBodies(physics);
-    CollectWheels(physics);
+    CollectParts(physics, step);
     DiffTriggers();
     DiffContacts(step);
-    Dispatch();
 }
 
 void ContactTracker::CollectManifolds(PhysicsWorld& physics, std::int64_t step) {
@@ -218,49 +364,30 @@ void ContactTracker::CollectManifolds(PhysicsWorld& physics, std::int64_t step) 
     }
 }
 
-// A wheel counts as the sphere of its radius at its centre: exact against
-// box and sphere volumes, by bounds against the others.
-void ContactTracker::CollectWheels(PhysicsWorld& physics) {
-    if (volumes_.empty()) return;
-    for (WheelCollider* wheel : physics.wheels()) {
-        if (!wheel->simulatedBody()) continue;
-        const std::uint32_t mask = physics.CollisionMaskOf(wheel->gameObject().layer());
-        const btVector3 c = bt::ToBt(wheel->wheelCenter());
-        const btScalar r = wheel->radius;
-        const btVector3 reach(r, r, r);
-        for (const Volume& v : volumes_) {
-            if ((mask & v.bit) == 0) continue;
-            if (!TestAabbAgainstAabb2(c - reach, c + reach, v.min, v.max)) continue;
-            const int kind = v.shape->getShapeType();
-            bool inside = true;
-            if (kind == BOX_SHAPE_PROXYTYPE) {
-                inside =
-                    SphereBox(c, r, v.pose,
-                              static_cast<const btBoxShape*>(v.shape)->getHalfExtentsWithMargin());
-            } else if (kind == SPHERE_SHAPE_PROXYTYPE) {
-                const btScalar d = r + static_cast<const btSphereShape*>(v.shape)->getRadius();
-                inside = (c - v.pose.getOrigin()).length2() <= d * d;
-            } else {
-                const btVector3 nearest(std::clamp(c.x(), v.min.x(), v.max.x()),
-                                        std::clamp(c.y(), v.min.y(), v.max.y()),
-                                        std::clamp(c.z(), v.min.z(), v.max.z()));
-                inside = (nearest - c).length2() <= r * r;
-            }
-            if (inside)
-                overlaps_.push_back(
-                    {v.collider->physicsId(), wheel->physicsId(), v.collider, wheel});
-        }
-    }
-}
-
 // Walks this step's overlaps against last step's pairs, both sorted: a pair
 // in both stays (keeping its references), a new one enters, a missing one
 // exits.
 void ContactTracker::DiffTriggers() {
-    std::sort(overlaps_.begin(), overlaps_.end());
-    overlaps_.erase(std::unique(overlaps_.begin(), overlaps_.end(),
-                                [](const Overlap& x, const Overlap& y) { return x.SameAs(y); }),
-                    overlaps_.end());
+    // Sorted and unique already unless a manifold reported a trigger.
+    const bool ascending = std::adjacent_find(overlaps_.begin(), overlaps_.end(),
+                                              [](const Overlap& x, const Overlap& y) {
+                                                  return !(x < y);
+                                              }) == overlaps_.end();
+    if (!ascending) {
+        std::sort(overlaps_.begin(), overlaps_.end());
+        overlaps_.erase(std::unique(overlaps_.begin(), overlaps_.end(),
+                                    [](const Overlap& x, const Overlap& y) { return x.SameAs(y); }),
+                        overlaps_.end());
+    }
+    // The usual step: the same overlaps as the last, every pair stays put.
+    const bool unchanged = std::equal(
+        overlaps_.begin(), overlaps_.end(), pairs_.begin(), pairs_.end(),
+        [](const Overlap& o, const TriggerPair& p) { return !p.Before(o) && !p.After(o); });
+    if (unchanged) {
+        for (std::size_t k = 0; k < pairs_.size(); ++k)
+            pending_.push_back({Kind::TriggerStay, static_cast<std::uint32_t>(k)});
+        return;
+    }
     nextPairs_.clear();
     std::size_t i = 0, j = 0;
     auto index = [](const std::vector<TriggerPair>& list) {
@@ -359,36 +486,47 @@ void ContactTracker::SendTrigger(Kind kind, const TriggerPair& pair) {
     Collider& trigger = *pair.trigger;
     Collider& other = *pair.other;
     SendTriggerTo(trigger.gameObject(), trigger.receivers(), kind, pair.trigger, pair.other);
-    if (!Usable(pair.trigger) || !Usable(pair.other)) return;
-    SendTriggerTo(other.gameObject(), other.receivers(), kind, pair.other, pair.trigger);
+    SceneObject& otherObject = other.gameObject();
+    if (!Silent(otherObject, other.receivers(), kind)) {
+        if (!Usable(pair.trigger) || !Usable(pair.other)) return;
+        SendTriggerTo(otherObject, other.receivers(), kind, pair.other, pair.trigger);
+    }
     Rigidbody* rb = other.simulatedBody();
-    if (rb && &rb->gameObject() != &other.gameObject() && Usable(pair.trigger) &&
-        Usable(pair.other))
+    if (!rb || &rb->gameObject() == &otherObject || Silent(rb->gameObject(), rb->receivers(), kind))
+        return;
+    if (Usable(pair.trigger) && Usable(pair.other))
         SendTriggerTo(rb->gameObject(), rb->receivers(), kind, pair.other, pair.trigger);
 }
 
 void ContactTracker::SendTriggerTo(SceneObject& receiver, ReceiverCache& cache, Kind kind,
                                    const Ref<Collider>& own, const Ref<Collider>& argument) {
     const std::vector<Ref<Behaviour>>& receivers = cache.Get(receiver);
+    if (!cache.MayHandle(kind)) return;
     // Bounded by the size at the start: a callback may add components.
     const std::size_t count = receivers.size();
-    for (std::size_t i = 0; own && i < count && i < receivers.size(); ++i) {
+    bool handled = false;  // a receiver overrides the callback
+    std::size_t i = 0;
+    for (; own && i < count && i < receivers.size(); ++i) {
         Behaviour* b = receivers[i].get();
-        if (!b || !b->isActiveAndEnabled() || b->destroyRequested() || !Usable(argument)) continue;
-        switch (kind) {
-            case Kind::TriggerEnter:
-                b->OnTriggerEnter(*argument);
-                break;
-            case Kind::TriggerStay:
-                b->OnTriggerStay(*argument);
-                break;
-            case Kind::TriggerExit:
-                b->OnTriggerExit(*argument);
-                break;
-            case Kind::CollisionEnter:
-                break;
+        if (!b || !b->Handles(kind)) continue;
+        if (b->isActiveAndEnabled() && !b->destroyRequested() && Usable(argument)) {
+            switch (kind) {
+                case Kind::TriggerEnter:
+                    b->OnTriggerEnter(*argument);
+                    break;
+                case Kind::TriggerStay:
+                    b->OnTriggerStay(*argument);
+                    break;
+                case Kind::TriggerExit:
+                    b->OnTriggerExit(*argument);
+                    break;
+                case Kind::CollisionEnter:
+                    break;
+            }
         }
+        handled = handled || b->Handles(kind);
     }
+    if (!handled && i == receivers.size()) cache.MarkUnhandled(kind);
 }
 
 void ContactTracker::SendCollision(Collider& self, Collider& other, Vec3 point,
@@ -411,7 +549,9 @@ void ContactTracker::SendCollision(Collider& self, Collider& other, Vec3 point,
     const std::size_t count = receivers.size();
     for (std::size_t i = 0; keep && i < count && i < receivers.size(); ++i) {
         Behaviour* b = receivers[i].get();
-        if (!b || !b->isActiveAndEnabled() || b->destroyRequested() || !Usable(keepOther)) continue;
+        if (!b || !b->Handles(Kind::CollisionEnter) || !b->isActiveAndEnabled() ||
+            b->destroyRequested() || !Usable(keepOther))
+            continue;
         b->OnCollisionEnter(c);
     }
 }

@@ -32,6 +32,7 @@ class Collider;
 class PhysicsWorld;
 class Rigidbody;
 class SceneObject;
+class WheelCollider;
 
 class ContactTracker {
   public:
@@ -80,15 +81,52 @@ class ContactTracker {
             return triggerId != o.triggerId ? triggerId > o.triggerId : otherId > o.otherId;
         }
     };
-    // What one step needs of each trigger volume, worked out once per step.
+    // What a step needs of each trigger volume; kept from step to step while
+    // the trigger neither moves nor rides on a body and nothing registers or
+    // leaves.
     struct Volume {
         Collider* collider;
         const btCollisionShape* shape;
+        int kind;               // the shape's Bullet type
+        btVector3 half;         // a box's half extents
+        btScalar radius;        // a sphere's radius
+        std::uint32_t version;  // of the trigger's Transform when worked out
         btTransform pose;
         btVector3 min, max;
         std::uint32_t bit;   // the trigger's layer
         std::uint32_t mask;  // the layers it meets
         Rigidbody* attached;
+        bool alignedBox;  // an unturned box: its bounds are the box itself
+    };
+    // A shape that can be inside a trigger: one child of a body's compound
+    // or a wheel (child < 0). Grouped by body, in collider-id order within
+    // it; a body's colliders register together, so walking the volumes in
+    // id order and the bodies' parts in theirs gives the overlaps sorted.
+    struct Part {
+        Collider* collider;
+        std::uint64_t id;
+        std::uint32_t body;  // index into bodies_
+        int child;
+        // A compound child's pose, worked out on first need in a step; a
+        // wheel's layer mask.
+        btTransform pose;
+        std::int64_t poseStep;
+        std::uint32_t mask;
+    };
+    // Whether a volume holds none of a body's parts, maybe some (each is
+    // tested) or all of them (the body's bounds lie inside an axis-aligned
+    // box volume).
+    enum class Reach : std::uint8_t { None, Some, All };
+    // What one step needs of each body: the bounds of its compound and of
+    // its wheels, and its layer. Its parts are parts_[firstPart, endPart).
+    struct BodyBounds {
+        Rigidbody* body;
+        std::uint32_t firstPart, endPart;
+        btVector3 min, max;
+        btVector3 wheelsMin, wheelsMax;
+        std::uint32_t bit;
+        bool inWorld;
+        bool hasWheels;
     };
     struct ContactPair {
         std::uint64_t idA;
@@ -112,7 +150,9 @@ class ContactTracker {
         }
         bool SameAs(const ContactPair& o) const { return idA == o.idA && idB == o.idB; }
     };
-    enum class Kind : std::uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
+    // The callbacks; a receiver whose class turned out not to override one
+    // is skipped.
+    using Kind = Behaviour::Callback;
     // An event to send: an index into pairs_ (enter, stay), exited_ (exit)
     // or collisions_ (collision enter).
     struct Pending {
@@ -120,10 +160,17 @@ class ContactTracker {
         std::uint32_t index;
     };
 
+    // This step's overlaps and touches against the last step's: the events.
+    void Track(PhysicsWorld& physics, std::int64_t step);
     void CollectVolumes(PhysicsWorld& physics);
+    static void PlaceVolume(Volume& v);
     void CollectManifolds(PhysicsWorld& physics, std::int64_t step);
-    void CollectBodies(PhysicsWorld& physics);
-    void CollectWheels(PhysicsWorld& physics);
+    void RefreshParts(PhysicsWorld& physics);
+    void BoundParts(PhysicsWorld& physics);
+    void CollectParts(PhysicsWorld& physics, std::int64_t step);
+    static Reach ReachOf(const Volume& v, const btVector3& min, const btVector3& max);
+    static bool WheelInside(const WheelCollider& wheel, const Volume& v);
+    static bool ChildInside(Part& p, const BodyBounds& b, const Volume& v, std::int64_t step);
     void DiffTriggers();
     void DiffContacts(std::int64_t step);
     void Dispatch();
@@ -137,6 +184,10 @@ class ContactTracker {
                        float impulse);
 
     std::vector<Volume> volumes_;
+    std::vector<Part> parts_;
+    std::vector<BodyBounds> bodies_;
+    std::uint64_t partsLayout_ = 0;  // the physics layout parts_ was built for
+    std::uint64_t volumesLayout_ = 0;
     std::vector<Overlap> overlaps_;
     std::vector<TriggerPair> pairs_, nextPairs_, exited_;
     std::vector<ContactPair> touching_, contacts_, merged_, collisions_;

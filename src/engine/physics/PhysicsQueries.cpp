@@ -117,10 +117,10 @@ void SortByDistance(std::vector<RaycastHit>& hits) {
     });
 }
 
-// Slab test of a ray (from, along unit dir, up to len) against an oriented box.
-bool RayBox(const btTransform& pose, const btVector3& half, Vec3 from, Vec3 dir, float len,
-            float& t, Vec3& normal) {
-    const btTransform inv = pose.inverse();
+// Slab test of a ray (from, along unit dir, up to len) against an oriented
+// box (its pose and that pose's inverse).
+bool RayBox(const btTransform& pose, const btTransform& inv, const btVector3& half, Vec3 from,
+            Vec3 dir, float len, float& t, Vec3& normal) {
     const Vec3 o = bt::FromBt(inv * bt::ToBt(from));
     const Vec3 d = bt::FromBt(inv.getBasis() * bt::ToBt(dir));
     const Vec3 h = bt::FromBt(half);
@@ -234,20 +234,6 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, Q
 
 namespace {
 
-struct WheelCandidates : btBroadphaseAabbCallback {
-    const btCollisionObject* self = nullptr;
-    int mask = 0;
-    std::vector<btCollisionObject*>* found = nullptr;
-    bool process(const btBroadphaseProxy* proxy) override {
-        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (o == self || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
-            return true;
-        if ((proxy->m_collisionFilterGroup & mask) == 0) return true;
-        found->push_back(o);
-        return true;
-    }
-};
-
 struct ClosestWithChild : btCollisionWorld::ClosestRayResultCallback {
     int child = -1;
     ClosestWithChild(const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b) {}
@@ -260,13 +246,44 @@ struct ClosestWithChild : btCollisionWorld::ClosestRayResultCallback {
 
 }  // namespace
 
+// The few solid objects of a scene, walked as one flat list of their proxies:
+// cheaper than a walk of the broadphase tree for every body.
+void PhysicsWorld::FindWheelCandidates(const btCollisionObject* self, int mask,
+                                       const btVector3& min, const btVector3& max) {
+    if (solidsLayout_ != layoutVersion_) {
+        solidsLayout_ = layoutVersion_;
+        solids_.clear();
+        const btCollisionObjectArray& objects = dynamics_->getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i) {
+            btBroadphaseProxy* proxy = objects[i]->getBroadphaseHandle();
+            if (proxy &&
+                !(objects[i]->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+                solids_.push_back(proxy);
+        }
+    }
+    wheelCandidates_.clear();
+    for (const btBroadphaseProxy* proxy : solids_) {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (o == self || (proxy->m_collisionFilterGroup & mask) == 0) continue;
+        if (!TestAabbAgainstAabb2(min, max, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+        const btCollisionShape* shape = o->getCollisionShape();
+        WheelCandidate c{o, proxy, nullptr, btTransform::getIdentity()};
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            c.box = static_cast<const btBoxShape*>(shape);
+            c.inverse = o->getWorldTransform().inverse();
+        }
+        wheelCandidates_.push_back(c);
+    }
+}
+
 bool PhysicsWorld::WheelRay(const WheelCollider& wheel, Vec3 from, Vec3 to, RaycastHit& hit) {
     Rigidbody* own = wheel.simulatedBody();
     const btVector3 a = bt::ToBt(from), b = bt::ToBt(to);
+    const float len = glm::length(to - from);
     btVector3 mn = a, mx = a;
     mn.setMin(b);
     mx.setMax(b);
-    // One broadphase query per body and step: the wheels of a body are
+    // One candidate search per body and step: the wheels of a body are
     // simulated one after another and share what lies around the body.
     const int mask = static_cast<int>(masks_[wheel.gameObject().layer() & 31]);
     if (wheelCandidatesFor_ != own || wheelCandidatesStep_ != steps_ ||
@@ -274,42 +291,36 @@ bool PhysicsWorld::WheelRay(const WheelCollider& wheel, Vec3 from, Vec3 to, Rayc
         wheelCandidatesFor_ = own;
         wheelCandidatesStep_ = steps_;
         wheelCandidatesMask_ = mask;
-        wheelCandidates_.clear();
-        WheelCandidates query;
-        query.self = own ? own->body() : nullptr;
-        query.mask = mask;
-        query.found = &wheelCandidates_;
         btVector3 qmn = mn, qmx = mx;
         if (own && own->body()->getBroadphaseHandle()) {
-            const float reach = glm::length(to - from);
-            qmn = own->body()->getBroadphaseHandle()->m_aabbMin - btVector3(reach, reach, reach);
-            qmx = own->body()->getBroadphaseHandle()->m_aabbMax + btVector3(reach, reach, reach);
+            qmn = own->body()->getBroadphaseHandle()->m_aabbMin - btVector3(len, len, len);
+            qmx = own->body()->getBroadphaseHandle()->m_aabbMax + btVector3(len, len, len);
             qmn.setMin(mn);
             qmx.setMax(mx);
         }
-        broadphase_->aabbTest(qmn, qmx, query);
+        FindWheelCandidates(own ? own->body() : nullptr, mask, qmn, qmx);
     }
 
-    const float len = glm::length(to - from);
-    const Vec3 dir = Unit(to - from);
+    // Unit(to - from), with the length it takes once.
+    const Vec3 dir = len > 1e-12f ? (to - from) / len : Vec3(0.0f, 0.0f, 1.0f);
     float best = len;
     bool any = false;
-    for (btCollisionObject* o : wheelCandidates_) {
-        const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-        if (!proxy || !TestAabbAgainstAabb2(mn, mx, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
-        const btCollisionShape* shape = o->getCollisionShape();
+    for (const WheelCandidate& candidate : wheelCandidates_) {
+        const btBroadphaseProxy* proxy = candidate.proxy;
+        if (!TestAabbAgainstAabb2(mn, mx, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+        btCollisionObject* o = candidate.object;
         float t = 0.0f;
         Vec3 n(0.0f);
         int child = -1;
-        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-            const auto* box = static_cast<const btBoxShape*>(shape);
-            if (!RayBox(o->getWorldTransform(), box->getHalfExtentsWithMargin(), from, dir, best, t,
-                        n))
+        if (candidate.box) {
+            if (!RayBox(o->getWorldTransform(), candidate.inverse,
+                        candidate.box->getHalfExtentsWithMargin(), from, dir, best, t, n))
                 continue;
         } else {
             ClosestWithChild cb(a, b);
             btTransform ta(btQuaternion::getIdentity(), a), tb(btQuaternion::getIdentity(), b);
-            btCollisionWorld::rayTestSingle(ta, tb, o, shape, o->getWorldTransform(), cb);
+            btCollisionWorld::rayTestSingle(ta, tb, o, o->getCollisionShape(),
+                                            o->getWorldTransform(), cb);
             if (!cb.hasHit()) continue;
             t = cb.m_closestHitFraction * len;
             if (t >= best) continue;

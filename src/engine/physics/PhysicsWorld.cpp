@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <LinearMath/btQuickprof.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -108,6 +109,7 @@ void PhysicsWorld::RefreshAllFilters() {
     // Bullet decides pairs when proxies are added, so every object is
     // re-added with its new filter.
     filtersDirty_ = false;
+    ++layoutVersion_;
     for (Rigidbody* b : bodies_) {
         btRigidBody& rb = *b->body_;
         if (rb.isInWorld()) dynamics_->removeRigidBody(&rb);
@@ -136,6 +138,7 @@ bool PhysicsWorld::PassesFilter(const Collider& collider, std::uint32_t layerMas
 
 void PhysicsWorld::AddBody(Rigidbody& body) {
     if (body.registered_) return;
+    ++layoutVersion_;
     body.registered_ = true;
     if (body.id_ == 0) body.id_ = nextId_++;
     if (!body.body_) {
@@ -165,6 +168,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
 
 void PhysicsWorld::RemoveBody(Rigidbody& body) {
     if (!body.registered_) return;
+    ++layoutVersion_;
     body.registered_ = false;
     EraseValue(bodies_, &body);
     EraseValue(dirtyBodies_, &body);
@@ -188,6 +192,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
 }
 
 void PhysicsWorld::AddCollider(Collider& collider) {
+    ++layoutVersion_;
     if (collider.id_ == 0) collider.id_ = nextId_++;
     collider.registered_ = true;
     collider.receivers().Get(collider.gameObject());
@@ -239,6 +244,7 @@ void PhysicsWorld::AddStaticCollider(Collider& collider) {
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
+    ++layoutVersion_;
     contacts_.Forget(collider.id_);
     collider.registered_ = false;
     if (collider.isWheel()) {
@@ -273,6 +279,7 @@ void PhysicsWorld::RefreshBodyFlags(Rigidbody& body) {
 }
 
 void PhysicsWorld::RebuildBody(Rigidbody& body) {
+    ++layoutVersion_;
     btRigidBody& rb = *body.body_;
     if (rb.isInWorld()) dynamics_->removeRigidBody(&rb);
 
@@ -407,14 +414,25 @@ void PhysicsWorld::WriteBodyOut(Rigidbody& body) {
 
 // ------------------------------------------------------------ step
 
+// Each part of the step is a Bullet profile zone of its own (free unless a
+// profiler is installed), beside Bullet's own zones inside stepSimulation.
 void PhysicsWorld::FixedStep(float dt) {
-    SyncTransforms();
-    for (std::size_t i = 0; i < wheels_.size(); ++i)
-        wheels_[i]->Simulate(*this, dt);
+    {
+        CProfileSample zone("PhysicsWorld::Sync");
+        SyncTransforms();
+    }
+    {
+        CProfileSample zone("PhysicsWorld::Wheels");
+        for (std::size_t i = 0; i < wheels_.size(); ++i)
+            wheels_[i]->Simulate(*this, dt);
+    }
     dynamics_->stepSimulation(dt, 0, dt);
     ++steps_;
-    for (Rigidbody* b : bodies_)
-        WriteBodyOut(*b);
+    {
+        CProfileSample zone("PhysicsWorld::WriteBack");
+        for (Rigidbody* b : bodies_)
+            WriteBodyOut(*b);
+    }
     contacts_.Update(*this, steps_);
 }
 

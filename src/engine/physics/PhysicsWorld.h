@@ -8,6 +8,8 @@
 // Everything runs on the main thread; the same inputs replay bit-identically
 // (registration order and collider ids fix every iteration order).
 
+#include <LinearMath/btTransform.h>
+
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -26,6 +28,9 @@ class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
 class btGhostPairCallback;
+class btBoxShape;
+struct btBroadphaseProxy;
+class btVector3;
 
 namespace eng {
 
@@ -88,6 +93,9 @@ class PhysicsWorld : public WorldSystem {
     // Bodies that became non-finite and were put back at rest.
     std::int64_t invalidBodyCount() const { return invalidBodies_; }
     const ContactTracker& contacts() const { return contacts_; }
+    // Moves whenever a body, collider or wheel joins or leaves the world or a
+    // body's compound is rebuilt; what is cached per shape is stale then.
+    std::uint64_t layoutVersion() const { return layoutVersion_; }
 
     // --- registration (Rigidbody, Collider, WheelCollider) ---
     void AddBody(Rigidbody& body);
@@ -114,6 +122,10 @@ class PhysicsWorld : public WorldSystem {
     void SyncBodyIn(Rigidbody& body);
     void WriteBodyOut(Rigidbody& body);
     void RefreshAllFilters();
+    // The solid objects (not triggers, not `self`) on `mask` whose bounds
+    // meet the box, into wheelCandidates_.
+    void FindWheelCandidates(const btCollisionObject* self, int mask, const btVector3& min,
+                             const btVector3& max);
     bool PassesFilter(const Collider& collider, std::uint32_t layerMask, bool hitTriggers) const;
     // Triggers pair with nothing in Bullet; ContactTracker tests them.
     int MaskFor(const Collider& collider) const;
@@ -132,12 +144,23 @@ class PhysicsWorld : public WorldSystem {
     std::uint64_t nextId_ = 1;
     std::int64_t steps_ = 0;
     std::int64_t invalidBodies_ = 0;
+    std::uint64_t layoutVersion_ = 1;
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> statics_;  // colliders with an object of their own
     std::vector<Collider*> triggers_;
     std::vector<WheelCollider*> wheels_;
     std::vector<Rigidbody*> dirtyBodies_;
-    std::vector<btCollisionObject*> wheelCandidates_;
+    std::vector<btBroadphaseProxy*> solids_;  // every object that is not a trigger
+    std::uint64_t solidsLayout_ = 0;
+    // A solid object near the body whose wheels are being simulated; a box's
+    // inverse pose is worked out once for all its wheels.
+    struct WheelCandidate {
+        btCollisionObject* object;
+        const btBroadphaseProxy* proxy;
+        const btBoxShape* box;  // null for other shapes
+        btTransform inverse;
+    };
+    std::vector<WheelCandidate> wheelCandidates_;
     const Rigidbody* wheelCandidatesFor_ = nullptr;
     std::int64_t wheelCandidatesStep_ = -1;
     int wheelCandidatesMask_ = 0;

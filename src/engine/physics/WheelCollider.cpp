@@ -205,8 +205,8 @@ void WheelCollider::Simulate(PhysicsWorld& physics, float dt) {
     contact.fallbackForward = bodyT.forward();
     contact.fallbackRight = bodyT.right();
     contact.pointVelocity = rb->GetPointVelocity(ground.point);
-    if (Rigidbody* other = ground.rigidbody(); other && other != rb)
-        contact.pointVelocity -= other->GetPointVelocity(ground.point);
+    Rigidbody* other = ground.rigidbody();
+    if (other && other != rb) contact.pointVelocity -= other->GetPointVelocity(ground.point);
     contact.dt = dt;
     const WheelForces f = SolveContact(contact, angularVelocity_);
     hit_.force = f.load;
@@ -218,7 +218,7 @@ void WheelCollider::Simulate(PhysicsWorld& physics, float dt) {
     const Vec3 at = ground.point + up * forceAppPointDistance;
     const Vec3 total = up * f.load + f.forward * f.forwardForce + f.sideways * f.sidewaysForce;
     rb->AddForceAtPosition(total, at, ForceMode::Force);
-    if (Rigidbody* other = ground.rigidbody(); other && other != rb && !other->isKinematic())
+    if (other && other != rb && !other->isKinematic())
         other->AddForceAtPosition(-total, ground.point, ForceMode::Force);
     spinAngle_ = std::fmod(spinAngle_ + angularVelocity_ * dt * kRadToDeg, 360.0f);
 }

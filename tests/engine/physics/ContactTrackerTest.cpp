@@ -186,5 +186,38 @@ TEST_F(ContactTrackerTest, BodyDisabledFromATriggerCallbackLeavesWithoutAnExit) 
     EXPECT_EQ(physics.contacts().triggerPairCount(), 0u);
 }
 
+TEST_F(ContactTrackerTest, StaysGoOutInColliderOrderAfterABodyCameBack) {
+    BoxCollider* trigger = TriggerBox(Vec3(0, 0, 0), Vec3(20, 4, 20));
+    auto* onTrigger = trigger->gameObject().AddComponent<Recorder>();
+    std::vector<Rigidbody*> bodies;
+    physics.IgnoreLayerCollision(9, 9);
+    for (const char* name : {"A", "B", "C"}) {
+        bodies.push_back(Box(Vec3(0, 0, 0), 1.0f, Vec3(0.5f), name));
+        bodies.back()->SetUseGravity(false);
+        bodies.back()->gameObject().SetLayer(9);
+    }
+    Steps(2);
+    // A registers again behind the others (entering afresh), keeping its
+    // place in the order.
+    bodies[0]->SetEnabled(false);
+    bodies[0]->SetEnabled(true);
+    onTrigger->log.clear();
+    Steps(1);
+    const std::vector<std::string> expected = {"enter A", "stay B", "stay C"};
+    EXPECT_EQ(onTrigger->log, expected);
+}
+
+TEST_F(ContactTrackerTest, BehaviourAddedBesideOnesThatIgnoreTriggersIsCalled) {
+    struct Deaf : Behaviour {};
+    TriggerBox(Vec3(0, 0, 0), Vec3(4, 4, 4));
+    Rigidbody* rb = Box(Vec3(0, 0, 0), 1.0f, Vec3(0.5f), "Mover");
+    rb->SetUseGravity(false);
+    rb->gameObject().AddComponent<Deaf>();
+    Steps(3);
+    auto* late = rb->gameObject().AddComponent<Recorder>();
+    Steps(2);
+    EXPECT_EQ(late->Count("stay Trigger"), 2);
+}
+
 }  // namespace
 }  // namespace eng::test

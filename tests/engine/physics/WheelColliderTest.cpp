@@ -108,5 +108,22 @@ TEST_F(WheelColliderTest, WheelInTheAirIsNotGrounded) {
     EXPECT_FALSE(wheels[0]->GetGroundHit(hit));
 }
 
+TEST_F(WheelColliderTest, WheelFindsGroundThatAppearsUnderItButNotOnAnIgnoredLayer) {
+    // The ground is far below; a floor comes under the car in mid-air.
+    Car();
+    body->SetUseGravity(false);
+    body->transform().SetPosition(Vec3(0, 30, 0));
+    Steps(2);
+    ASSERT_FALSE(wheels[0]->isGrounded());
+    physics.IgnoreLayerCollision(0, 10);
+    SceneObject* ignored = Ground(Vec3(10, 1, 10), Vec3(0, 29.0f, 0));
+    ignored->SetLayer(10);
+    Steps(1);
+    EXPECT_FALSE(wheels[0]->isGrounded());
+    Ground(Vec3(10, 1, 10), Vec3(0, 28.9f, 0));
+    Steps(1);
+    EXPECT_TRUE(wheels[0]->isGrounded());
+}
+
 }  // namespace
 }  // namespace eng::test
