@@ -75,9 +75,15 @@ class Transform : public Component {
     // (its own change or an ancestor's); systems compare it to spot moves.
     std::uint32_t version() const { return version_; }
 
+    // Whether this is a RectTransform: UI layout walks its parents on every
+    // change and tests each one's kind, which a dynamic_cast makes costly.
+    bool isRectTransform() const { return isRect_; }
+
   protected:
     // Lets subclasses (RectTransform) react to re-parenting.
     virtual void OnParentChanged() {}
+    // Set by RectTransform's constructor, and only there.
+    bool isRect_ = false;
 
   private:
     friend class World;

@@ -5,12 +5,12 @@
 namespace eng {
 
 Vec2 RectTransform::ParentSize() const {
-    auto* p = dynamic_cast<const RectTransform*>(parent());
+    auto* p = Of(parent());
     return p ? p->rect().size() : Vec2(0.0f);
 }
 
 Vec2 RectTransform::ParentMin() const {
-    auto* p = dynamic_cast<const RectTransform*>(parent());
+    auto* p = Of(parent());
     return p ? p->rect().position() : Vec2(0.0f);
 }
 
@@ -50,7 +50,7 @@ void RectTransform::Apply() {
         ++rectVersion_;
     }
     for (Transform* child : children()) {
-        if (auto* rt = dynamic_cast<RectTransform*>(child)) rt->Relayout();
+        if (auto* rt = Of(child)) rt->Relayout();
     }
 }
 

@@ -18,6 +18,15 @@ class RectTransform : public Transform {
   public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
 
+    RectTransform() { isRect_ = true; }
+    // `t` as a RectTransform, or nullptr when it is none (or null).
+    static const RectTransform* Of(const Transform* t) {
+        return t && t->isRectTransform() ? static_cast<const RectTransform*>(t) : nullptr;
+    }
+    static RectTransform* Of(Transform* t) {
+        return t && t->isRectTransform() ? static_cast<RectTransform*>(t) : nullptr;
+    }
+
     Vec2 anchorMin() const { return anchorMin_; }
     Vec2 anchorMax() const { return anchorMax_; }
     Vec2 pivot() const { return pivot_; }

@@ -22,6 +22,14 @@ TEST_F(RectTransformTest, StretchedNodeFillsItsParentMinusOffsets) {
     EXPECT_EQ(RT(child).offsetMax(), Vec2(-30, -40));
 }
 
+TEST_F(RectTransformTest, TellsRectTransformsFromPlainOnes) {
+    auto* panel = Node("Panel", nullptr, {0, 0}, {400, 300});
+    eng::SceneObject* plain = world.CreateObject("Plain");
+    EXPECT_EQ(eng::RectTransform::Of(&panel->transform()), &RT(panel));
+    EXPECT_EQ(eng::RectTransform::Of(&plain->transform()), nullptr);
+    EXPECT_EQ(eng::RectTransform::Of(static_cast<eng::Transform*>(nullptr)), nullptr);
+}
+
 TEST_F(RectTransformTest, WorldCornersRunBottomLeftTopLeftTopRightBottomRight) {
     auto* panel = Node("Panel", nullptr, {100, 50}, {200, 100});
     auto c = RT(panel).GetWorldCorners();
