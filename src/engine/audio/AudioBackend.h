@@ -30,10 +30,14 @@ class AudioBackend {
     virtual void SetLoop(Voice voice, bool loop) = 0;
     // spatial false: heard as-is, wherever the listener is.
     virtual void SetPosition(Voice voice, Vec3 position, bool spatial) = 0;
+    // Full level within `metres` of the listener, falling off beyond.
+    virtual void SetMinDistance(Voice voice, float metres) { (void)voice, (void)metres; }
     virtual void SetListener(Vec3 position, Vec3 forward, Vec3 up) = 0;
     // Stops (true) and resumes (false) the whole output while the
     // application is in the background; voices keep their state.
     virtual void SetDevicePaused(bool paused) { (void)paused; }
+    // Once an animation step, after the sources have advanced.
+    virtual void Update(float deltaTime) { (void)deltaTime; }
 };
 
 // Plays nothing; the AudioSystem's own timeline still runs, so headless

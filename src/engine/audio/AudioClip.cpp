@@ -25,18 +25,38 @@ std::shared_ptr<AudioClip> Fail(const std::string& name, const std::string& why)
 
 }  // namespace
 
-AudioClip::AudioClip(std::string name, int frames, int channels, int frequency)
-    : name_(std::move(name)), frames_(frames), channels_(channels), frequency_(frequency) {
+namespace {
+
+std::size_t SampleCount(int frames, int channels, int frequency) {
     if (frames < 0 || channels <= 0 || frequency <= 0)
         throw std::invalid_argument("an audio clip needs frames >= 0, channels and frequency > 0");
-    data_.assign(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels), 0.0f);
+    return static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels);
+}
+
+}  // namespace
+
+AudioClip::AudioClip(std::string name, int frames, int channels, int frequency)
+    : AudioClip(std::move(name), frames, channels, frequency, {}) {}
+
+AudioClip::AudioClip(std::string name, int frames, int channels, int frequency,
+                     GeneratedBuffer::Generator synthesis)
+    : name_(std::move(name)),
+      frames_(frames),
+      channels_(channels),
+      frequency_(frequency),
+      data_(SampleCount(frames, channels, frequency), std::move(synthesis)) {}
+
+bool AudioClip::Synthesise(int frames) const {
+    return data_.Generate(static_cast<std::size_t>(std::max(frames, 0)) *
+                          static_cast<std::size_t>(channels_));
 }
 
 bool AudioClip::SetData(std::span<const float> samples, int offsetFrames) {
     if (offsetFrames < 0) return false;
     std::size_t start = static_cast<std::size_t>(offsetFrames) * channels_;
-    if (start + samples.size() > data_.size()) return false;
-    std::copy(samples.begin(), samples.end(), data_.begin() + static_cast<std::ptrdiff_t>(start));
+    std::vector<float>& out = data();
+    if (start + samples.size() > out.size()) return false;
+    std::copy(samples.begin(), samples.end(), out.begin() + static_cast<std::ptrdiff_t>(start));
     return true;
 }
 
@@ -77,7 +97,7 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::string name, std::span<const 
     std::size_t bytesPerFrame = static_cast<std::size_t>(bits / 8) * channels;
     int frames = static_cast<int>(dataSize / bytesPerFrame);
     auto clip = std::make_shared<AudioClip>(std::move(name), frames, channels, rate);
-    auto& out = clip->data_;
+    auto& out = clip->data();
     const std::size_t n = static_cast<std::size_t>(frames) * channels;
     const std::size_t step = bits / 8;
     for (std::size_t i = 0; i < n; ++i) {
@@ -104,7 +124,8 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::string name, std::span<const 
 
 std::vector<std::uint8_t> AudioClip::ToWav() const {
     std::vector<std::uint8_t> out;
-    out.reserve(44 + data_.size() * 2);
+    const std::vector<float>& samples = data();
+    out.reserve(44 + samples.size() * 2);
     auto put32 = [&](std::uint32_t v) {
         for (int i = 0; i < 4; ++i)
             out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
@@ -114,9 +135,10 @@ std::vector<std::uint8_t> AudioClip::ToWav() const {
         out.push_back(static_cast<std::uint8_t>(v >> 8));
     };
     auto tag = [&](const char* t) {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(t[i]));
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<std::uint8_t>(t[i]));
     };
-    std::uint32_t dataBytes = static_cast<std::uint32_t>(data_.size() * 2);
+    std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     tag("RIFF");
     put32(36 + dataBytes);
     tag("WAVE");
@@ -130,7 +152,7 @@ std::vector<std::uint8_t> AudioClip::ToWav() const {
     put16(16);
     tag("data");
     put32(dataBytes);
-    for (float v : data_)
+    for (float v : samples)
         put16(static_cast<std::uint16_t>(
             static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f))));
     return out;

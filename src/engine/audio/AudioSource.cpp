@@ -45,6 +45,7 @@ void AudioSource::SyncVoice(AudioBackend::Voice voice, float scale) {
     b.SetGain(voice, EffectiveGain() * scale);
     b.SetPitch(voice, pitch_);
     b.SetPosition(voice, transform().position(), spatialBlend >= 0.5f);
+    b.SetMinDistance(voice, minDistance);
 }
 
 void AudioSource::Play() {
@@ -154,7 +155,8 @@ void AudioSource::OnDestroy() {
 
 AudioSource* AudioSource::PlayClipAtPoint(World& world, std::shared_ptr<AudioClip> clip,
                                           Vec3 position, float volume,
-                                          std::shared_ptr<AudioMixerGroup> group) {
+                                          std::shared_ptr<AudioMixerGroup> group,
+                                          float minDistance) {
     AudioSystem& system = AudioSystem::Get(world);
     AudioSource* s = system.IdlePointSource();
     if (!s) {
@@ -166,6 +168,7 @@ AudioSource* AudioSource::PlayClipAtPoint(World& world, std::shared_ptr<AudioCli
     // A source handed out before may have been changed by its caller.
     s->transform().SetPosition(position);
     s->spatialBlend = 1.0f;
+    s->minDistance = minDistance;
     s->mute = false;
     s->SetPitch(1.0f);
     s->SetLoop(false);

@@ -34,6 +34,9 @@ class AudioSource : public Behaviour {
     bool playOnAwake = true;
     // 0: heard as-is; 1: placed at the object in 3D.
     float spatialBlend = 0.0f;
+    // A placed sound is at its full level within this many metres of the
+    // listener and falls off as minDistance / distance beyond.
+    float minDistance = 1.0f;
     std::shared_ptr<AudioMixerGroup> outputAudioMixerGroup;
 
     void Play();
@@ -57,7 +60,8 @@ class AudioSource : public Behaviour {
     // clip ends; then it waits, idle, for the next call.
     static AudioSource* PlayClipAtPoint(World& world, std::shared_ptr<AudioClip> clip,
                                         Vec3 position, float volume = 1.0f,
-                                        std::shared_ptr<AudioMixerGroup> group = {});
+                                        std::shared_ptr<AudioMixerGroup> group = {},
+                                        float minDistance = 1.0f);
 
     void Advance(float dt);
     bool destroyWhenDone = false;

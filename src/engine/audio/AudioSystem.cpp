@@ -83,6 +83,7 @@ void AudioSystem::Animate(float dt) {
             world_.Destroy(&s->gameObject());
     }
     std::erase_if(sources_, [](const Ref<AudioSource>& s) { return !s; });
+    backend_->Update(dt);
     if (AudioListener* listener = CurrentListener()) {
         Transform& t = listener->transform();
         backend_->SetListener(t.position(), t.forward(), t.up());

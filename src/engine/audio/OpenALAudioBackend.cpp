@@ -95,6 +95,7 @@ void OpenALAudioBackend::DestroyVoice(Voice voice) {
     alDeleteSources(1, &it->second);
     sources_.erase(it);
     bound_.erase(voice);
+    waiting_.erase(voice);
     DropDeadBuffers();
 }
 
@@ -148,21 +149,79 @@ void OpenALAudioBackend::Play(Voice voice, const std::shared_ptr<const AudioClip
                               float offset, bool loop) {
     auto it = sources_.find(voice);
     if (it == sources_.end() || !clip || clip->samples() == 0) return;
-    ALuint src = it->second;
-    alSourceStop(src);
+    waiting_.erase(voice);
+    if (!clip->ready() && clip->length() > kInlineSynthesisSeconds) {
+        alSourceStop(it->second);
+        waiting_[voice] = {clip, std::max(offset, 0.0f), loop, false};
+        SynthesiseInBackground(clip);
+        return;
+    }
+    Start(voice, it->second, clip, offset, loop);
+}
+
+void OpenALAudioBackend::Start(Voice voice, unsigned source,
+                               const std::shared_ptr<const AudioClip>& clip, float offset,
+                               bool loop) {
+    alSourceStop(source);
     ALuint buffer = BufferFor(clip);
-    alSourcei(src, AL_BUFFER, static_cast<ALint>(buffer));
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
     bound_[voice] = buffer;
-    alSourcei(src, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-    alSourcef(src, AL_SEC_OFFSET, std::max(offset, 0.0f));
-    alSourcePlay(src);
+    alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    alSourcef(source, AL_SEC_OFFSET, std::max(offset, 0.0f));
+    alSourcePlay(source);
+}
+
+void OpenALAudioBackend::SynthesiseInBackground(const std::shared_ptr<const AudioClip>& clip) {
+    for (const auto& c : synthesising_)
+        if (c == clip) return;
+    synthesising_.push_back(clip);
+    // Slices of about a tenth of a second: where the worker is the main thread
+    // (a web page), one slice a frame keeps the frame within its budget.
+    const int slice = std::max(clip->frequency() / 10, 1);
+    worker_.Post([clip, slice] { return clip->Synthesise(slice); });
+}
+
+void OpenALAudioBackend::Update(float dt) {
+    worker_.Pump();
+    std::erase_if(synthesising_, [](const auto& c) { return c->ready(); });
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+        Waiting& w = it->second;
+        const auto source = sources_.find(it->first);
+        if (source == sources_.end()) {
+            it = waiting_.erase(it);
+            continue;
+        }
+        if (!w.paused) {
+            ALfloat pitch = 1.0f;
+            alGetSourcef(source->second, AL_PITCH, &pitch);
+            w.offset += dt * pitch;
+        }
+        const float length = w.clip->length();
+        if (!w.loop && w.offset >= length) {
+            it = waiting_.erase(it);  // it would have ended before it could start
+            continue;
+        }
+        if (!w.clip->ready()) {
+            ++it;
+            continue;
+        }
+        Start(it->first, source->second, w.clip, w.loop ? std::fmod(w.offset, length) : w.offset,
+              w.loop);
+        if (w.paused) alSourcePause(source->second);
+        it = waiting_.erase(it);
+    }
 }
 
 void OpenALAudioBackend::Stop(Voice voice) {
+    waiting_.erase(voice);
     if (auto it = sources_.find(voice); it != sources_.end()) alSourceStop(it->second);
 }
 
 void OpenALAudioBackend::Pause(Voice voice, bool paused) {
+    if (auto w = waiting_.find(voice); w != waiting_.end()) {
+        w->second.paused = paused;
+        return;
+    }
     auto it = sources_.find(voice);
     if (it == sources_.end()) return;
     if (paused)
@@ -182,6 +241,7 @@ void OpenALAudioBackend::SetPitch(Voice voice, float pitch) {
 }
 
 void OpenALAudioBackend::SetLoop(Voice voice, bool loop) {
+    if (auto w = waiting_.find(voice); w != waiting_.end()) w->second.loop = loop;
     if (auto it = sources_.find(voice); it != sources_.end())
         alSourcei(it->second, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
 }
@@ -195,6 +255,11 @@ void OpenALAudioBackend::SetPosition(Voice voice, Vec3 p, bool spatial) {
         alSource3f(it->second, AL_POSITION, p.x, p.y, -p.z);
     else
         alSource3f(it->second, AL_POSITION, 0.0f, 0.0f, 0.0f);
+}
+
+void OpenALAudioBackend::SetMinDistance(Voice voice, float metres) {
+    if (auto it = sources_.find(voice); it != sources_.end())
+        alSourcef(it->second, AL_REFERENCE_DISTANCE, std::max(metres, 0.01f));
 }
 
 void OpenALAudioBackend::SetListener(Vec3 p, Vec3 f, Vec3 u) {

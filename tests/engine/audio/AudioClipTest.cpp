@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
 
 #include "support/LogCapture.h"
 
@@ -55,6 +56,35 @@ TEST(AudioClip, KeepsTheReadablePartOfATruncatedFile) {
     auto clip = eng::AudioClip::FromWav("cut", wav);
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->samples(), 100);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AudioClip, ASynthesisedClipMakesItsSamplesWhenFirstReadOrInSlices) {
+    int calls = 0;
+    auto make = [&calls] {
+        return std::make_shared<eng::AudioClip>(
+            "ramp", 100, 2, 1000, [&calls](std::span<float> out, std::size_t first) {
+                ++calls;
+                for (std::size_t i = 0; i < out.size(); ++i)
+                    out[i] = static_cast<float>(first + i) / 200.0f;
+            });
+    };
+    auto read = make();
+    EXPECT_FALSE(read->ready());
+    EXPECT_EQ(calls, 0) << "nothing is made before it is needed";
+    EXPECT_FLOAT_EQ(read->length(), 0.1f);
+    EXPECT_FLOAT_EQ(read->data()[199], 199.0f / 200.0f);
+    EXPECT_TRUE(read->ready());
+    EXPECT_EQ(calls, 1);
+
+    auto sliced = make();
+    EXPECT_FALSE(sliced->Synthesise(30));
+    EXPECT_FALSE(sliced->Synthesise(30));
+    EXPECT_TRUE(sliced->Synthesise(50)) << "frames, not samples: 100 frames of 2 channels";
+    EXPECT_EQ(sliced->data(), read->data());
 }
 
 }  // namespace

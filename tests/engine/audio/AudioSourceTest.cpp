@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cmath>
+#include <span>
+#include <thread>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
@@ -106,8 +111,10 @@ TEST_P(AudioSourceTest, MixerGroupAtMinus80DecibelsSilencesItsSources) {
 
 TEST_P(AudioSourceTest, PlayClipAtPointPlaysOnceAtThePointThenWaitsForTheNextSound) {
     std::size_t before = world.objectCount();
-    auto* s = eng::AudioSource::PlayClipAtPoint(world, Clip(0.3f), eng::Vec3(1, 2, 3), 0.5f);
+    auto* s =
+        eng::AudioSource::PlayClipAtPoint(world, Clip(0.3f), eng::Vec3(1, 2, 3), 0.5f, {}, 25.0f);
     EXPECT_TRUE(s->isPlaying());
+    EXPECT_FLOAT_EQ(s->minDistance, 25.0f);
     EXPECT_FALSE(s->loop());
     EXPECT_FLOAT_EQ(s->volume(), 0.5f);
     EXPECT_EQ(s->transform().position(), eng::Vec3(1, 2, 3));
@@ -121,6 +128,7 @@ TEST_P(AudioSourceTest, PlayClipAtPointPlaysOnceAtThePointThenWaitsForTheNextSou
     EXPECT_TRUE(again->isPlaying());
     EXPECT_FLOAT_EQ(again->pitch(), 1.0f);
     EXPECT_FLOAT_EQ(again->volume(), 1.0f);
+    EXPECT_FLOAT_EQ(again->minDistance, 1.0f);
     EXPECT_EQ(again->transform().position(), eng::Vec3(4, 5, 6));
     // A sound while that one plays gets a source of its own.
     auto* other = eng::AudioSource::PlayClipAtPoint(world, Clip(0.3f), eng::Vec3(0, 0, 0));
@@ -160,6 +168,50 @@ TEST(OpenALAudioBackend, OpensTheNullDriverDevice) {
     backend->SetGain(v, 0.5f);
     backend->Stop(v);
     backend->DestroyVoice(v);
+}
+
+// Seconds of music must not hold up the frame that starts them: the worker
+// makes the samples while the voice waits, and the voice starts once they are in.
+TEST(OpenALAudioBackend, ALongClipIsSynthesisedOffTheCallerWhileItsVoiceWaits) {
+    auto backend = eng::OpenALAudioBackend::Create();
+    ASSERT_TRUE(backend);
+    std::atomic<bool> madeOnCaller{false};
+    const auto caller = std::this_thread::get_id();
+    auto synthesised = [&](float seconds) {
+        return std::make_shared<eng::AudioClip>(
+            "synth", static_cast<int>(seconds * 8000), 1, 8000,
+            [&](std::span<float> out, std::size_t first) {
+                madeOnCaller = madeOnCaller || std::this_thread::get_id() == caller;
+                for (std::size_t i = 0; i < out.size(); ++i)
+                    out[i] = 0.25f * std::sin(static_cast<float>(first + i) * 0.05f);
+            });
+    };
+    const float longSeconds = eng::OpenALAudioBackend::kInlineSynthesisSeconds + 1.0f;
+    auto music = synthesised(longSeconds);
+    auto v = backend->CreateVoice();
+    backend->Play(v, music, 0.0f, true);
+    EXPECT_TRUE(backend->waiting(v));
+    while (backend->waiting(v)) {
+        backend->Update(0.01f);
+        std::this_thread::yield();
+    }
+    EXPECT_TRUE(music->ready());
+    EXPECT_FALSE(madeOnCaller);
+
+    // A short clip is made at its first play, and a stopped voice waits no more.
+    auto effect = synthesised(0.1f);
+    auto w = backend->CreateVoice();
+    backend->Play(w, effect, 0.0f, false);
+    EXPECT_FALSE(backend->waiting(w));
+    EXPECT_TRUE(effect->ready());
+    EXPECT_TRUE(madeOnCaller);
+    auto other = synthesised(longSeconds);
+    backend->Play(w, other, 0.0f, false);
+    EXPECT_TRUE(backend->waiting(w));
+    backend->Stop(w);
+    EXPECT_FALSE(backend->waiting(w));
+    backend->DestroyVoice(v);
+    backend->DestroyVoice(w);
 }
 
 }  // namespace
