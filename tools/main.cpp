@@ -16,6 +16,7 @@
 #include "RaceSimCommand.h"
 #include "RpcCommand.h"
 #include "SaveCommand.h"
+#include "SoundCommand.h"
 #include "ToolContext.h"
 #include "messages/json/GameMessageTypes.h"
 #include "net/messages/NetMessageTypes.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
         MessageCommand::Add(app, context);
         RaceSimCommand::Add(app, context);
         RpcCommand::Add(app, context);
+        SoundCommand::Add(app, context);
         AssetsCommand::Add(app, context);
 
         app.parse(argc, argv);

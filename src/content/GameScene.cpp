@@ -74,6 +74,7 @@ void AddAudio(eng::World& w, eng::SceneObject& controller, Game& game) {
     add(game.crashSounds, clip("Crash"));
     game.engineRevSound = clip("EngineRev");
     game.skidSound = clip("Skid");
+    game.fallSound = clip("Fall");
     game.audioMixer = w.resources().Load<eng::AudioMixer>("Audio/Mixer");
     auto* sounds = controller.AddComponent<RaceSoundPlayer>();
     if (game.audioMixer) sounds->sounds = game.audioMixer->FindGroup("Sounds");
@@ -83,6 +84,10 @@ void AddAudio(eng::World& w, eng::SceneObject& controller, Game& game) {
     auto* player = music->AddComponent<MusicPlayer>();
     player->audioSource1 = music->AddComponent<eng::AudioSource>();
     player->audioSource2 = music->AddComponent<eng::AudioSource>();
+    if (game.audioMixer) {
+        player->audioSource1->outputAudioMixerGroup = game.audioMixer->FindGroup("Music");
+        player->audioSource2->outputAudioMixerGroup = player->audioSource1->outputAudioMixerGroup;
+    }
     player->gameMusicClip = clip("Music");
     game.musicPlayer = player;
 }

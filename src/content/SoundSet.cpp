@@ -5,8 +5,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
+#include "content/MusicLoop.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/World.h"
@@ -18,15 +20,18 @@ namespace {
 
 constexpr int kRate = 22050;
 constexpr float kTau = 2.0f * eng::Mathf::PI;
+constexpr float kMusicGroupDb = 19.0f;
 
-// Fills a mono clip sample by sample from f(t) and keeps it within -1..1.
+// A mono clip whose samples f(t) makes, in order, when they are first needed,
+// kept within -1..1.
 std::shared_ptr<eng::AudioClip> Synth(const std::string& name, float seconds,
-                                      const std::function<float(float)>& f) {
-    int frames = static_cast<int>(seconds * kRate);
-    auto clip = std::make_shared<eng::AudioClip>(name, frames, 1, kRate);
-    for (int i = 0; i < frames; ++i)
-        clip->data()[i] = std::clamp(f(static_cast<float>(i) / kRate), -1.0f, 1.0f);
-    return clip;
+                                      std::function<float(float)> f) {
+    const int frames = static_cast<int>(seconds * kRate);
+    return std::make_shared<eng::AudioClip>(
+        name, frames, 1, kRate, [f = std::move(f)](std::span<float> out, std::size_t first) {
+            for (std::size_t i = 0; i < out.size(); ++i)
+                out[i] = std::clamp(f(static_cast<float>(first + i) / kRate), -1.0f, 1.0f);
+        });
 }
 
 float Envelope(float t, float attack, float decay) {
@@ -57,30 +62,38 @@ float Firing(float phase) {
 std::shared_ptr<eng::AudioClip> EngineLoop() {
     constexpr float kSeconds = 1.0f;
     constexpr int kFade = kRate / 20;
-    const int frames = static_cast<int>(kSeconds * kRate);
-    std::vector<float> rumble(static_cast<std::size_t>(frames + kFade));
-    Noise noise;
-    float low = 0.0f;
-    for (float& r : rumble) {
-        low += 0.08f * (noise() - low);
-        r = low;
-    }
-    auto clip = std::make_shared<eng::AudioClip>("EngineLoop", frames, 1, kRate);
-    for (int i = 0; i < frames; ++i) {
-        const float t = static_cast<float>(i) / kRate;
-        float r = rumble[static_cast<std::size_t>(i)];
-        if (i < kFade) {
-            const float w = static_cast<float>(i) / kFade;
-            r = r * w + rumble[static_cast<std::size_t>(frames + i)] * (1.0f - w);
-        }
-        const float fire = Firing(std::fmod(40.0f * t, 1.0f));
-        const float beat = Firing(std::fmod(20.0f * t, 1.0f));
-        const float wobble = 1.0f + 0.08f * std::sin(kTau * 5.0f * t);
-        const float tone = 0.18f * std::sin(kTau * 80.0f * t) + 0.08f * std::sin(kTau * 120.0f * t);
-        clip->data()[static_cast<std::size_t>(i)] =
-            std::clamp((0.42f * fire + 0.2f * beat + tone + 0.9f * r) * wobble, -1.0f, 1.0f);
-    }
-    return clip;
+    constexpr int kFrames = static_cast<int>(kSeconds * kRate);
+    // The rumble's cross-fade needs samples from past the clip's end, so it is
+    // made whole, with the first slice.
+    auto rumble = std::make_shared<std::vector<float>>();
+    return std::make_shared<eng::AudioClip>(
+        "EngineLoop", kFrames, 1, kRate, [rumble](std::span<float> out, std::size_t first) {
+            if (rumble->empty()) {
+                rumble->resize(static_cast<std::size_t>(kFrames + kFade));
+                Noise noise;
+                float low = 0.0f;
+                for (float& r : *rumble) {
+                    low += 0.08f * (noise() - low);
+                    r = low;
+                }
+            }
+            for (std::size_t k = 0; k < out.size(); ++k) {
+                const std::size_t i = first + k;
+                const float t = static_cast<float>(i) / kRate;
+                float r = (*rumble)[i];
+                if (i < kFade) {
+                    const float w = static_cast<float>(i) / kFade;
+                    r = r * w + (*rumble)[static_cast<std::size_t>(kFrames) + i] * (1.0f - w);
+                }
+                const float fire = Firing(std::fmod(40.0f * t, 1.0f));
+                const float beat = Firing(std::fmod(20.0f * t, 1.0f));
+                const float wobble = 1.0f + 0.08f * std::sin(kTau * 5.0f * t);
+                const float tone =
+                    0.18f * std::sin(kTau * 80.0f * t) + 0.08f * std::sin(kTau * 120.0f * t);
+                out[k] = std::clamp((0.42f * fire + 0.2f * beat + tone + 0.9f * r) * wobble, -1.0f,
+                                    1.0f);
+            }
+        });
 }
 
 // A blip of the throttle at the start: the firing rate sweeps up from idle
@@ -136,7 +149,7 @@ const std::map<std::string, std::function<std::shared_ptr<eng::AudioClip>()>>& F
                  float sweep = std::sin(eng::Mathf::PI * t / 0.45f);
                  float k = 0.02f + 0.25f * sweep;
                  *low += k * ((*noise)() - *low);
-                 return *low * sweep * 1.6f;
+                 return *low * sweep * 1.1f;
              });
          }},
         {"CountdownBeep",
@@ -173,6 +186,28 @@ const std::map<std::string, std::function<std::shared_ptr<eng::AudioClip>()>>& F
              });
          }},
         {"EngineRev", EngineRev},
+        {"Fall",
+         [] {
+             // A car tipping over the belt's end: a clunk as its wheels drop off
+             // the edge, then the body scraping over the roller, sagging in pitch.
+             auto noise = std::make_shared<Noise>();
+             auto low = std::make_shared<float>(0.0f);
+             auto lower = std::make_shared<float>(0.0f);
+             auto phase = std::make_shared<float>(0.0f);
+             return Synth("Fall", 0.7f, [noise, low, lower, phase](float t) {
+                 const float clunk =
+                     std::sin(kTau * (140.0f - 90.0f * t) * t) * Envelope(t, 0.002f, 0.06f);
+                 const float n = (*noise)();
+                 *low += 0.5f * (n - *low);
+                 *lower += 0.08f * (n - *lower);
+                 const float grit = *low - *lower;  // the middle of the noise
+                 *phase = std::fmod(*phase + (620.0f - 300.0f * t) / kRate, 1.0f);
+                 const float squeal =
+                     std::sin(kTau * *phase) + 0.4f * std::sin(3.0f * kTau * *phase);
+                 const float scrape = (1.4f * grit + 0.12f * squeal) * Envelope(t, 0.03f, 0.22f);
+                 return 0.42f * clunk + 0.49f * scrape;
+             });
+         }},
         {"Skid",
          [] {
              // Tyres dragged sideways: a warbling squeal that sags in pitch over the hiss of
@@ -236,6 +271,7 @@ const std::map<std::string, std::function<std::shared_ptr<eng::AudioClip>()>>& F
                         Envelope(t, 0.002f, 0.25f) * 0.25f;
              });
          }},
+        {"Music", MusicLoop::Clip},
         {"CountdownGo",
          [] {
              return Synth("CountdownGo", 0.5f, [](float t) {
@@ -264,7 +300,11 @@ void RegisterSoundSet(eng::World& world) {
         world.resources().RegisterFactory<eng::AudioClip>("Audio/" + name, factory);
     world.resources().RegisterFactory<eng::AudioMixer>("Audio/Mixer", [] {
         auto mixer = std::make_shared<eng::AudioMixer>("GameMixer");
-        mixer->ExposeParameter("MusicVolume", mixer->CreateGroup("Music"));
+        auto music = mixer->CreateGroup("Music");
+        // The music player plays at a volume of 0.1; this lifts the loop to
+        // about -18 dB RMS, under the effects' -12.
+        music->volumeDb = kMusicGroupDb;
+        mixer->ExposeParameter("MusicVolume", music);
         mixer->ExposeParameter("SoundsVolume", mixer->CreateGroup("Sounds"));
         return mixer;
     });
