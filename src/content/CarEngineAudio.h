@@ -29,9 +29,9 @@ class CarEngineAudio : public eng::Behaviour, public EngineAudio {
     static constexpr float kFullRevsSpeed = 14.0f;
     static constexpr float kIdlePitch = 0.8f;    // x base pitch, standing
     static constexpr float kRevPitch = 0.7f;     // added at full revs
-    static constexpr float kIdleVolume = 0.12f;  // coasting or no drive
-    static constexpr float kDriveVolume = 0.22f;
-    static constexpr float kRevVolume = 0.16f;  // added at full revs
+    static constexpr float kIdleVolume = 0.06f;  // coasting or no drive
+    static constexpr float kDriveVolume = 0.11f;
+    static constexpr float kRevVolume = 0.08f;  // added at full revs
     static constexpr float kResponseSeconds = 0.15f;
 
     eng::AudioSource* source = nullptr;

@@ -5,6 +5,7 @@
 #include "content/RaceEffects.h"
 #include "content/RaceSurroundings.h"
 #include "content/VisualBuild.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -172,6 +173,9 @@ void BuildGrid(eng::World& world, eng::Transform* root, RaceSceneRefs& refs) {
 void BuildCameras(eng::World& world, eng::Transform* root, RaceSceneRefs& refs) {
     eng::SceneObject* camera = world.CreateObject("Main Camera", root);
     refs.camera = camera->AddComponent<eng::Camera>();
+    // The race is heard from where it is seen: placed sounds pan and fall off
+    // from the camera.
+    camera->AddComponent<eng::AudioListener>();
     eng::SceneObject* sun = world.CreateObject("Sun", root);
     sun->transform().SetRotation(eng::Euler::FromEuler({50, -30, 0}));
     sun->AddComponent<eng::Light>();

@@ -24,9 +24,11 @@ class RunmatObjectTest : public racetest::RaceFixture {
         world.Step(kFrame);
     }
     // A collision of the object with the other one, as the physics would report it.
-    void Collide() {
+    void Collide(float speed = RunmatObject::kFullHitSpeed) {
         eng::Collision collision;
         collision.collider = otherCollider;
+        collision.point = {0.5f, 1.0f, 1.5f};
+        collision.relativeVelocity = {0.0f, -speed, 0.0f};
         object->GetComponent<ColliderEvents>()->CollisionEnterEvent.Raise(collision);
     }
 
@@ -38,7 +40,7 @@ TEST_F(RunmatObjectTest, AHitSoundNeedsAQuietIntervalAndTheFirstCollisionOffTheB
     Collide();
     ASSERT_EQ(audio.played.size(), 1u);
     EXPECT_TRUE(audio.played[0].atPoint);
-    EXPECT_EQ(audio.played[0].position, eng::Vec3(1, 2, 3)) << "where the other object is";
+    EXPECT_EQ(audio.played[0].position, eng::Vec3(0.5f, 1.0f, 1.5f)) << "where they touch";
     EXPECT_FLOAT_EQ(audio.played[0].volume, 1.0f);
     Run(0.1);
     Collide();  // 0.1 s after the last collision: quiet
@@ -55,8 +57,49 @@ TEST_F(RunmatObjectTest, AHitSoundNeedsAQuietIntervalAndTheFirstCollisionOffTheB
     EXPECT_TRUE(object->hasPlayedCrashSound);
 }
 
+TEST_F(RunmatObjectTest, AHitSoundsAsLoudAsItIsHardAndTheCrashNeverSoft) {
+    struct Case {
+        float speed;
+        bool offTheBelt;
+        float level;
+    };
+    const float full = RunmatObject::kFullHitSpeed;
+    const Case cases[] = {{0.0f, false, 0.0f},
+                          {full / 4, false, 0.25f},
+                          {full, false, 1.0f},
+                          {full * 3, false, 1.0f},
+                          {0.0f, true, RunmatObject::kMinCrashLevel},
+                          {full * 0.9f, true, 0.9f}};
+    for (const Case& c : cases) {
+        object->hasPlayedCrashSound = false;
+        object->lastHitSoundTime = -1000.0f;
+        object->transform().SetPosition({0, 0, c.offTheBelt ? 50.0f : 0.0f});
+        audio.played.clear();
+        Collide(c.speed);
+        ASSERT_EQ(audio.played.size(), 1u) << c.speed;
+        EXPECT_EQ(audio.played[0].clip, c.offTheBelt ? "Crash" : "Hit") << c.speed;
+        EXPECT_FLOAT_EQ(audio.played[0].volume, c.level) << c.speed;
+    }
+}
+
+TEST_F(RunmatObjectTest, LeavingTheBeltSoundsTheFallWhereTheObjectIs) {
+    RaceContext::sounds().fallSound = racetest::MakeClip("Fall");
+    object->transform().SetPosition({0, -1, 40});
+    object->ObjectRemoved();
+    ASSERT_EQ(audio.Names(), (std::vector<std::string>{"Fall"}));
+    EXPECT_EQ(audio.played[0].position, eng::Vec3(0, -1, 40));
+    EXPECT_TRUE(audio.played[0].atPoint);
+    EXPECT_FLOAT_EQ(audio.played[0].volume, RunmatObject::kMinCrashLevel) << "standing still";
+    object->ObjectRemoved();  // its next collider across the end
+    EXPECT_EQ(audio.played.size(), 1u) << "it tips over once";
+    RaceContext::sounds().fallSound = nullptr;
+}
+
 TEST_F(RunmatObjectTest, WithSoundOffACollisionDoesNothingAtAll) {
     audio.soundOn = false;
+    RaceContext::sounds().fallSound = racetest::MakeClip("Fall");
+    object->ObjectRemoved();
+    EXPECT_FALSE(object->hasPlayedFallSound);
     object->transform().SetPosition({0, 0, 50});
     Collide();
     EXPECT_TRUE(audio.played.empty());

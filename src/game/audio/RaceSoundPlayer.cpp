@@ -17,7 +17,10 @@ void RaceSoundPlayer::PlaySoundEffect(const ClipRef& clip, float volume) {
 }
 
 void RaceSoundPlayer::PlayClipAtPoint(const ClipRef& clip, eng::Vec3 position, float volume) {
-    if (clip) eng::AudioSource::PlayClipAtPoint(world(), clip, position, volume, sounds);
+    if (!clip) return;
+    eng::AudioSource::PlayClipAtPoint(world(), clip, position,
+                                      overlaps_.Level(clip.get(), world().time().time, volume),
+                                      sounds, kFullLevelDistance);
 }
 
 void RaceSoundPlayer::OnDestroy() {

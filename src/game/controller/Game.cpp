@@ -121,6 +121,7 @@ void Game::ConnectRaceContext() {
     sounds.engineSounds = engineSounds;
     sounds.skidSound = skidSound;
     sounds.engineRevSound = engineRevSound;
+    sounds.fallSound = fallSound;
     RaceContext::SetRoundNumberSource([] {
         const PlayerSave* save = PlayerSaveStore::Save();
         return save ? save->roundNumber : 0;

@@ -70,6 +70,7 @@ class Game : public GameShared, public PlayerHost {
     std::vector<ClipRef> crashSounds;
     ClipRef skidSound;
     ClipRef engineRevSound;
+    ClipRef fallSound;
     std::vector<ClipRef> engineSounds;
     CameraTargetUpdater* cameraTargetUpdater = nullptr;
     CameraDollyUpdater* runmatCamDollyUpdater = nullptr;

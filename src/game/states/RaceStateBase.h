@@ -27,8 +27,9 @@ class RaceStateBase : public GameStateBehaviour {
   public:
     static constexpr const char* CountdownDialogPath = "Dialogs/CountdownDialog";
     // Seconds a fallen object stays in the scene before it is put away
-    // (inactive, still the round's until the round is cleaned).
-    static constexpr double fallenLingerSeconds = 2.0;
+    // (inactive, still the round's until the round is cleaned): long enough
+    // to land on the hall floor, whose crash is the fall's sound.
+    static constexpr double fallenLingerSeconds = 4.0;
 
     TriggerEvents* endOfRunmatTrigger = nullptr;
     RunmatObject* winningObject = nullptr;

@@ -24,6 +24,8 @@ struct RaceSounds {
     std::vector<ClipRef> engineSounds;
     ClipRef skidSound;
     ClipRef engineRevSound;
+    // The object tipping over the belt's end, before the crash of its landing.
+    ClipRef fallSound;
 };
 
 class RaceAudio {

@@ -87,9 +87,21 @@ void RunmatObject::StopRandomForces() {
     useOffCenterForce = false;
 }
 
+float RunmatObject::HitLevel(float speed) {
+    return std::clamp(speed / kFullHitSpeed, 0.0f, 1.0f);
+}
+
 void RunmatObject::ObjectRemoved() {
     showNameInUI = false;
     StopRandomForces();
+    // Each of the object's colliders that crosses the belt's end removes it
+    // again; it tips over once.
+    const ClipRef& fall = RaceContext::sounds().fallSound;
+    if (hasPlayedFallSound || !fall || !RaceContext::SoundOn()) return;
+    hasPlayedFallSound = true;
+    const float speed = rigidBody ? glm::length(rigidBody->velocity()) : 0.0f;
+    RaceContext::audio()->PlayClipAtPoint(fall, transform().position(),
+                                          std::max(kMinCrashLevel, HitLevel(speed)));
 }
 
 eng::Routine RunmatObject::RandomForce_Routine() {
@@ -115,6 +127,7 @@ void RunmatObject::OnCollisionSound(const eng::Collision& collision) {
     const float quiet = config && config->root ? config->root->timeBetweenHitSounds : 0.0f;
     const RaceSounds& sounds = RaceContext::sounds();
     ClipRef clip;
+    float level = HitLevel(glm::length(collision.relativeVelocity));
     const bool inBounds = runmat && runmat->IsInRunmatBounds(transform());
     if (inBounds || hasPlayedCrashSound) {
         if (now > lastHitSoundTime + quiet && !sounds.hitSounds.empty())
@@ -125,8 +138,11 @@ void RunmatObject::OnCollisionSound(const eng::Collision& collision) {
             clip = sounds.crashSounds[static_cast<std::size_t>(
                 eng::Random::Range(0, static_cast<int>(sounds.crashSounds.size())))];
         hasPlayedCrashSound = true;
+        level = std::max(level, kMinCrashLevel);
     }
-    if (clip) RaceContext::audio()->PlayClipAtPoint(clip, collision.transform().position(), 1.0f);
+    // At the contact, not at the other object's origin: for the hall floor
+    // that would be its centre, far from where the car lands.
+    if (clip) RaceContext::audio()->PlayClipAtPoint(clip, collision.point, level);
     lastHitSoundTime = now;
 }
 

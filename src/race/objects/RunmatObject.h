@@ -2,9 +2,10 @@
 // Base of everything that races on the belt: a rigid body the belt pushes,
 // pushed back along the belt when it turns too far from its centre
 // rotation, given random pushes during a race, and sounding hits and one
-// crash when it collides; each collision goes on to the belt's objectHit.
-// Race states call StartRandomForces and ObjectRemoved; the belt comes from
-// the RaceContext at creation.
+// crash when it collides (at the contact, as loud as the hit is hard; each
+// collision goes on to the belt's objectHit), and the fall when it leaves the
+// belt. Race states call StartRandomForces and ObjectRemoved; the belt comes
+// from the RaceContext at creation.
 
 #include <limits>
 #include <vector>
@@ -44,6 +45,16 @@ class RunmatObject : public eng::Behaviour {
     int speedParam = 0;
     float lastHitSoundTime = -std::numeric_limits<float>::infinity();
     bool hasPlayedCrashSound = false;
+    bool hasPlayedFallSound = false;
+
+    // Collisions this fast (relative speed, m/s) or faster sound at full level,
+    // slower ones proportionally softer: two cars brushing is a tap, a landing a crash.
+    static constexpr float kFullHitSpeed = 8.0f;
+    // The first collision off the belt is the landing after a fall, and the
+    // fall itself is the race's big moment: neither is ever quieter than this.
+    static constexpr float kMinCrashLevel = 0.6f;
+    // The level of a collision sound at `speed`, 0..1.
+    static float HitLevel(float speed);
 
     virtual float angleThreshold() const { return 45.0f; }
     void Awake() override;
