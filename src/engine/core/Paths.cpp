@@ -14,7 +14,7 @@ struct Folders {
     std::filesystem::path assets;
 };
 
-Folders& State() {
+Folders& ConfiguredFolders() {
     static Folders folders;
     return folders;
 }
@@ -40,7 +40,7 @@ std::filesystem::path DefaultAssetPath() {
 }  // namespace
 
 std::filesystem::path Paths::PersistentDataPath() {
-    auto& state = State();
+    auto& state = ConfiguredFolders();
     std::lock_guard lock(state.mutex);
     if (state.data.empty()) state.data = DefaultDataPath();
     std::error_code error;
@@ -53,20 +53,20 @@ std::filesystem::path Paths::PersistentDataPath() {
 }
 
 void Paths::SetPersistentDataPath(std::filesystem::path folder) {
-    auto& state = State();
+    auto& state = ConfiguredFolders();
     std::lock_guard lock(state.mutex);
     state.data = std::move(folder);
 }
 
 std::filesystem::path Paths::AssetPath() {
-    auto& state = State();
+    auto& state = ConfiguredFolders();
     std::lock_guard lock(state.mutex);
     if (state.assets.empty()) state.assets = DefaultAssetPath();
     return state.assets;
 }
 
 void Paths::SetAssetPath(std::filesystem::path folder) {
-    auto& state = State();
+    auto& state = ConfiguredFolders();
     std::lock_guard lock(state.mutex);
     state.assets = std::move(folder);
 }
