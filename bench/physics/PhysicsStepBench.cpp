@@ -10,11 +10,11 @@
 //   layer's profile zones).
 // - bare: the same bodies, statics and trigger volumes copied into a Bullet world of its own,
 //   with the race's collision filters. Its wheels use the same tyre model with the same tuning
-//   (WheelCollider::SolveContact) and the same narrow ray (a broadphase box query per body,
-//   then one ray against each candidate); the belt and its push volume push what they hold as
-//   the race's do (box queries after the step); poses are written back into a list and touching
-//   pairs are gathered from the manifolds and compared with the last step's. bare_us is its whole
-//   step, bare_bullet_us the Bullet step inside it.
+//   (WheelCollider::SolveContact) and the same narrow ray (one search of the solid objects'
+//   bounds per body, as the layer's, then one ray against each candidate); the belt and its push
+//   volume push what they hold as the race's do (box queries after the step); poses are written
+//   back into a list and touching pairs are gathered from the manifolds and compared with the last
+//   step's. bare_us is its whole step, bare_bullet_us the Bullet step inside it.
 // - bullet_ratio = ours' Bullet step / the bare one: near 1 when the scenes are alike; so are
 //   the grounded fractions of the wheels (ours_grounded, bare_grounded).
 // Every figure is the median over the iteration's steps; the races are re-prepared after
@@ -251,6 +251,7 @@ struct BareRace {
         CopyStatics();
         CopyBodies();
         poses.resize(bodies.size());
+        solids.clear();
         touching.reserve(256);
         lastTouching.reserve(256);
         touching.clear();
@@ -357,16 +358,25 @@ struct BareRace {
         return true;
     }
 
-    struct Candidates : btBroadphaseAabbCallback {
-        const btCollisionObject* self;
-        std::vector<btCollisionObject*>* found;
-        bool process(const btBroadphaseProxy* proxy) override {
-            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (o != self && !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
-                found->push_back(o);
-            return true;
+    // What lies around a body, as the layer finds it: a walk of one flat list
+    // of the solid objects' proxies (built once), not of the broadphase tree.
+    std::vector<const btBroadphaseProxy*> solids;
+
+    void FindCandidates(const btCollisionObject* self, const btVector3& min, const btVector3& max) {
+        if (solids.empty()) {
+            const btCollisionObjectArray& all = world->getCollisionObjectArray();
+            for (int i = 0; i < all.size(); ++i)
+                if (all[i]->getBroadphaseHandle() &&
+                    !(all[i]->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+                    solids.push_back(all[i]->getBroadphaseHandle());
         }
-    };
+        candidates.clear();
+        for (const btBroadphaseProxy* proxy : solids) {
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (o != self && TestAabbAgainstAabb2(min, max, proxy->m_aabbMin, proxy->m_aabbMax))
+                candidates.push_back(o);
+        }
+    }
 
     void SimulateWheels() {
         const btRigidBody* queried = nullptr;
@@ -379,13 +389,9 @@ struct BareRace {
             const btVector3 to = from - up * reach;
             if (queried != w.body) {
                 queried = w.body;
-                candidates.clear();
-                Candidates query;
-                query.self = w.body;
-                query.found = &candidates;
                 const btBroadphaseProxy* proxy = w.body->getBroadphaseHandle();
                 const btVector3 margin(reach, reach, reach);
-                broadphase->aabbTest(proxy->m_aabbMin - margin, proxy->m_aabbMax + margin, query);
+                FindCandidates(w.body, proxy->m_aabbMin - margin, proxy->m_aabbMax + margin);
             }
             float fraction = 1.0f;
             btVector3 normal;
