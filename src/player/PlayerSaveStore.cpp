@@ -29,6 +29,9 @@ struct StoreState {
     std::set<std::string> reportedFailures;
     // An unreadable save could not be moved aside: it must not be overwritten.
     bool keepOffDisk = false;
+    // The bytes the save file holds, as last read or written here: writing them again would
+    // only wait on the disk (an unchanged save is written at every pause and quit).
+    std::optional<Bytes> onDisk;
 };
 
 StoreState& State() {
@@ -108,6 +111,7 @@ std::unique_ptr<PlayerSave> PlayerSaveStore::ReadSaveFile(const fs::path& path) 
         auto save = std::make_unique<PlayerSave>();
         const std::vector<std::uint8_t> bytes = SaveFile::ReadAll(path);
         MessageReader::MergeFrom(*save, std::span<const std::uint8_t>(bytes));
+        State().onDisk = bytes;
         return save;
     } catch (const std::exception& e) {
         eng::Log::Exception(e);
@@ -183,9 +187,13 @@ bool PlayerSaveStore::UpdateSaveOnDisk() {
     // Both cases were reported once when they arose.
     if (path.empty() || state.keepOffDisk) return false;
     const Bytes bytes = MessageWriter::ToBytes(*state.save);
+    if (state.onDisk == bytes) return true;
     auto failure =
         SaveFile::Replace(path, std::span<const std::uint8_t>(bytes.data(), bytes.size()));
-    if (!failure) return true;
+    if (!failure) {
+        state.onDisk = bytes;
+        return true;
+    }
     if (ReportOnce(failure->kind))
         eng::Log::Error(
             "The save could not be written (progress is kept in memory and written "

@@ -1,6 +1,7 @@
 #include "player/PlayerSaveStore.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "PlayerFixture.h"
 #include "player/UsernamePrompt.h"
@@ -98,6 +99,30 @@ TEST_F(SaveStoreTest, AWrittenSaveLoadsBackWithoutAskingForAName) {
     StartServices(&host);
     EXPECT_EQ(*PlayerSaveStore::Save(), written);
     EXPECT_EQ(NamePopup::inits, 1);
+}
+
+// Each write replaces the file through a rename, so a new inode means it was written.
+TEST_F(SaveStoreTest, AnUnchangedSaveIsNotWrittenAgain) {
+    StartServices();
+    ASSERT_TRUE(PlayerSaveStore::UpdateSaveOnDisk());
+    auto inode = [&] {
+        struct stat info {};
+        EXPECT_EQ(::stat(StorePath().c_str(), &info), 0);
+        return info.st_ino;
+    };
+    const auto first = inode();
+    EXPECT_TRUE(PlayerSaveStore::UpdateSaveOnDisk());
+    EXPECT_EQ(inode(), first);
+
+    PlayerSaveStore::Reset();
+    StartServices();
+    EXPECT_TRUE(PlayerSaveStore::UpdateSaveOnDisk());
+    EXPECT_EQ(inode(), first);
+
+    PlayerSaveStore::Save()->money += 5;
+    EXPECT_TRUE(PlayerSaveStore::UpdateSaveOnDisk());
+    EXPECT_NE(inode(), first);
+    EXPECT_EQ(ReadStore().money, PlayerSaveStore::Save()->money);
 }
 
 TEST_F(SaveStoreTest, SaveVersionIsNotCheckedOnLoad) {
