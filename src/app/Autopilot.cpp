@@ -320,8 +320,15 @@ void Autopilot::InRace(Game& game) {
     }
     auto* dialog = game.GetDialog<RaceEndDialog>(RaceEndDialog::Id);
     if (!dialog || RaceEndDialog::closing()) return;
+    // A replay is watched to its end: its dialog comes back by itself.
+    if (dialog->replaying()) return;
     if (dialogSeenAt_ < 0.0) dialogSeenAt_ = Now();
     if (Now() - dialogSeenAt_ < kReadResultSeconds) return;
+    const bool replayDue = finished_ % watchReplayEvery == 1 && !replayedThisRace_;
+    if (replayDue && dialog->replayButton && dialog->replayButton->gameObject().activeSelf()) {
+        if (Press(*dialog->replayButton)) replayedThisRace_ = true;
+        return;
+    }
     if (!dialog->closeButton || !Press(*dialog->closeButton)) return;
     FinishRace(game, *state);
 }
@@ -344,6 +351,7 @@ void Autopilot::FinishRace(Game& game, RaceStateBase& state) {
     raceSeconds_.push_back(seconds);
     raceStartedAt_ = -1.0;
     dialogSeenAt_ = -1.0;
+    replayedThisRace_ = false;
     if (!out) return;
     *out << fmt::format("race {}: {} {} +{} coins after {:.1f}s; coins {}\n", finished_, mode,
                         userWon ? "won" : "lost", paid, seconds,

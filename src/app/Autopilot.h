@@ -5,10 +5,11 @@
 // taps the title card, starts team races, bet races (betting on three
 // cards) and tournament races (through the tournament screen and its car
 // choice) from the menu, picks a card in bonus races, closes the race-end
-// dialog, gives up a round once from each screen that can, and taps the
-// pause sheet once. Every few races it visits the car shop (buying,
-// swapping cars into the team) and the paint shop and watches the
-// free-coins video (ShopErrands); the options and the chat once.
+// dialog (watching its replay every few races first), gives up a round once
+// from each screen that can, and taps the pause sheet once. Every few races
+// it visits the car shop (buying, swapping cars into the team) and the paint
+// shop and watches the free-coins video (ShopErrands); the options and the
+// chat once.
 // It keeps its own ledger of the coins it expects, prints one line per race,
 // the buttons it never pressed and a JSON summary.
 
@@ -38,6 +39,8 @@ class Autopilot : public eng::Behaviour {
     static constexpr int buyCarEvery = 5;
     static constexpr int watchAdvertEvery = 7;
     static constexpr int betRaceEvery = 3;
+    // Every few races it watches the race's replay before it presses OK.
+    static constexpr int watchReplayEvery = 4;
 
     struct ModeTally {
         int played = 0;
@@ -117,6 +120,7 @@ class Autopilot : public eng::Behaviour {
     double blockedSince_ = 0.0;
     std::string failure_;
     bool pausedOnce_ = false;
+    bool replayedThisRace_ = false;
     // The car shop opened from the team set-up: by its button, then by a card.
     int shopVisits_ = 0;
     int pickedThisRound_ = 0;

@@ -2,6 +2,8 @@
 
 #include "game/controller/Game.h"
 #include "game/setup/PreRaceState.h"
+#include "screens/race/RaceEndDialog.h"
+#include "uikit/buttons/CustomButton.h"
 
 namespace runmat {
 
@@ -19,6 +21,18 @@ eng::Routine QuickStart::StartTeamRace() {
     game = Game::instance;
     if (!game || game->GetGameState() != GameState::PreRace) co_return;
     if (auto* setup = game->GetGameStateBehaviour<PreRaceState>()) setup->StartRace();
+    if (pressReplay) StartRoutine(PressReplay());
+}
+
+eng::Routine QuickStart::PressReplay() {
+    co_await eng::WaitUntil([] {
+        return Game::instance && Game::instance->GetDialog<RaceEndDialog>(RaceEndDialog::Id);
+    });
+    // The dialog's pop-in, as a player would see it before pressing.
+    co_await eng::Wait(0.5);
+    if (Game::instance)
+        if (auto* dialog = Game::instance->GetDialog<RaceEndDialog>(RaceEndDialog::Id))
+            if (dialog->replayButton) dialog->replayButton->onClick.Invoke();
 }
 
 }  // namespace runmat

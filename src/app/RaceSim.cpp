@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <span>
 #include <stdexcept>
 
 #include "content/GameScene.h"
@@ -13,6 +14,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -27,6 +29,7 @@
 #include "game/setup/PreCarBetRace.h"
 #include "game/setup/PreRaceState.h"
 #include "game/states/RaceStateBase.h"
+#include "messages/codec/MessageReader.h"
 #include "messages/codec/MessageWriter.h"
 #include "messages/save/PlayerSave.h"
 #include "player/PlayerSaveStore.h"
@@ -122,6 +125,14 @@ double Median(std::vector<float> values) {
 }
 
 }  // namespace
+
+GameConfig RaceSim::ShippedConfig() {
+    auto bytes = eng::Resources().LoadBytes("config");
+    if (!bytes) throw std::runtime_error("no \"config\" resource in the asset folder");
+    GameConfig config;
+    MessageReader::MergeFrom(config, std::span<const std::uint8_t>(*bytes));
+    return config;
+}
 
 RaceSim::RaceSim(const GameConfig& config, RaceMode mode) : config_(config), mode_(mode) {
     // Headless: engine loops play into the null backend rather than opening

@@ -54,6 +54,10 @@ class RaceSim {
 
     RaceResult Run(std::uint32_t seed, int cars);
 
+    // The configuration the game ships: the "config" resource of the asset
+    // folder. Throws when the folder has none.
+    static GameConfig ShippedConfig();
+
     // A world with the game in the set-up state of the mode, its objects
     // placed and settled, ready for Release. The world outlives nothing else.
     void Prepare(eng::World& world, std::uint32_t seed, int cars);

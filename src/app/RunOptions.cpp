@@ -61,8 +61,10 @@ void RunOptions::AddTo(CLI::App& cli) {
     cli.add_option("--screenshot", screenshot, "Write the last of --frames N frames as a PNG");
     cli.add_option("--record", recordDir, "Write frames as numbered PNGs into this folder");
     AddWholeNumber(cli, "--every", every, 1, "With --record: keep every K-th frame (default 1)");
-    cli.add_option("--start", start, "Skip the menu and start a race at once: team")
-        ->check(CLI::IsMember({"team"}));
+    cli.add_option("--start", start,
+                   "Skip the menu and start a race at once: team; replay (a team race whose "
+                   "replay plays at its end)")
+        ->check(CLI::IsMember({"team", "replay"}));
 }
 
 std::optional<int> RunOptions::Parse(CLI::App& cli, int argc, const char* const* argv,

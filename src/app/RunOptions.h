@@ -36,7 +36,8 @@ struct RunOptions {
     std::filesystem::path screenshot;
     std::filesystem::path recordDir;
     int every = 1;
-    // "team": skip the menu and start a team race at once (recordings, timing).
+    // "team": skip the menu and start a team race at once (recordings, timing);
+    // "replay": the same, and press Replay when the race ends.
     std::string start;
 
     void AddTo(CLI::App& cli);

@@ -117,8 +117,10 @@ int Run(const runmat::RunOptions& options) {
     app.Open();
     runmat::SetUpScene(world, app, options.seed);
 
-    if (options.start == "team")
-        world.CreateObject("QuickStart")->AddComponent<runmat::QuickStart>();
+    if (!options.start.empty()) {
+        auto* quick = world.CreateObject("QuickStart")->AddComponent<runmat::QuickStart>();
+        quick->pressReplay = options.start == "replay";
+    }
     runmat::Autopilot* pilot = nullptr;
     const int races = options.races > 0 ? options.races : options.frames > 0 ? 0 : 1;
     if (app.headless() && races > 0) {

@@ -19,6 +19,8 @@
 #include "game/states/BetCarRaceState.h"
 #include "game/states/CarRaceState.h"
 #include "game/states/MiscRaceState.h"
+#include "race/replay/ReplayPlayer.h"
+#include "race/replay/ReplayRecorder.h"
 #include "screens/mainui/MainUI.h"
 #include "uikit/audio/MusicPlayer.h"
 
@@ -105,6 +107,9 @@ eng::SceneObject* BuildScene(eng::World& w, eng::Transform* parent) {
     game->runmatCamDollyUpdater = race->runmatCamDollyUpdater;
     game->mainAnimator = controller->AddComponent<eng::Animator>();
     game->mainAnimator->controller = SceneAnimator();
+    game->replayRecorder = controller->AddComponent<ReplayRecorder>();
+    game->replayPlayer = controller->AddComponent<ReplayPlayer>();
+    game->replayPlayer->sceneCamera = race->camera;
     AddStates(w, *controller, *game, *race);
     AddAudio(w, *controller, *game);
     game->mainUI = BuildMainUI(w, &root->transform(), *game);

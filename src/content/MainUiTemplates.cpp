@@ -336,6 +336,7 @@ MainUI* BuildMainUI(eng::World& w, eng::Transform* parent, Game& game) {
     ui->animator = canvasObject->AddComponent<eng::Animator>();
     ui->animator->controller = StateAnimator();
     eng::SceneObject* safe = UI::SafeArea(w, "SafeArea", &canvasObject->transform());
+    ui->hud = safe;
     auto& p = UI::Stretched(w, "Panels", &safe->transform())->transform();
     ui->gameStatePanels = {
         {GameState::Menu, BuildMenu(w, &p)},

@@ -41,11 +41,28 @@ eng::SceneObject* BuildCountdown(eng::World& w, eng::Transform* parent) {
     return root;
 }
 
+// A dark pill at the top of the safe area: a red dot, as on a camera, and
+// "REPLAY" in bold white, readable over any part of the scene.
+eng::SceneObject* BuildReplayMarker(eng::World& w, eng::Transform* parent) {
+    eng::SceneObject* safe = UI::SafeArea(w, "ReplayMarker", parent);
+    eng::SceneObject* pill = UI::ShadowedPanel(w, "Pill", &safe->transform(), {0.3f, 0.88f},
+                                               {0.7f, 0.95f}, "Sprites/PanelDark");
+    UI::Icon(w, "Dot", &pill->transform(), {0.06f, 0.25f}, {0.16f, 0.75f}, "Sprites/ButtonRound")
+        ->SetColor(pal::Danger);
+    UI::Label(w, "Text", &pill->transform(), {0.18f, 0}, {0.96f, 1}, UI::kTitle, pal::White, true)
+        ->SetText("REPLAY");
+    safe->SetActive(false);
+    return safe;
+}
+
 eng::SceneObject* BuildRaceEnd(eng::World& w, eng::Transform* parent) {
     eng::SceneObject* root = UI::Stretched(w, "RaceEndDialog", parent);
-    UI::AddImage(w, root, nullptr, pal::Darkener);
     auto* dialog = root->AddComponent<RaceEndDialog>();
-    eng::SceneObject* safe = UI::SafeArea(w, "Safe", &root->transform());
+    // The backdrop and the card, hidden together while a replay plays.
+    eng::SceneObject* content = UI::Stretched(w, "Content", &root->transform());
+    UI::AddImage(w, content, nullptr, pal::Darkener);
+    dialog->content = content->AddComponent<eng::CanvasGroup>();
+    eng::SceneObject* safe = UI::SafeArea(w, "Safe", &content->transform());
     eng::SceneObject* card =
         UI::ShadowedPanel(w, "Card", &safe->transform(), {0.08f, 0.3f}, {0.92f, 0.7f});
     // The card and its shadow pop in together.
@@ -73,8 +90,11 @@ eng::SceneObject* BuildRaceEnd(eng::World& w, eng::Transform* parent) {
     changer->objectsOnWhenActive.push_back(winArt);
     changer->objectsOffWhenActive.push_back(loseArt);
     dialog->graphicChanger = changer;
-    dialog->closeButton = UI::MakeButton(w, "OkButton", &card->transform(), {0.2f, 0.07f},
-                                         {0.8f, 0.27f}, "Sprites/ButtonPrimary", "OK");
+    dialog->replayButton = UI::MakeButton(w, "ReplayButton", &card->transform(), {0.06f, 0.07f},
+                                          {0.44f, 0.27f}, "Sprites/ButtonSecondary", "Replay");
+    dialog->closeButton = UI::MakeButton(w, "OkButton", &card->transform(), {0.5f, 0.07f},
+                                         {0.94f, 0.27f}, "Sprites/ButtonPrimary", "OK");
+    dialog->replayMarker = BuildReplayMarker(w, &root->transform());
     dialog->winClip = w.resources().Load<eng::AudioClip>("Audio/Win");
     dialog->loseClip = w.resources().Load<eng::AudioClip>("Audio/Lose");
     dialog->trophyClip = w.resources().Load<eng::AudioClip>("Audio/Trophy");

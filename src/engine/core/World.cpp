@@ -495,7 +495,7 @@ void World::FixedSteps() {
 
 void World::Step(double frameSeconds) {
     if (frameSeconds < 0.0) throw std::invalid_argument("a frame cannot be negative");
-    const double scaled = frameSeconds * time_.timeScale;
+    const double scaled = frameSeconds * time_.effectiveScale();
     ++time_.frameCount;
     time_.unscaledDeltaTime = static_cast<float>(frameSeconds);
     time_.realtimeSinceStartup += frameSeconds;

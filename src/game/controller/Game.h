@@ -47,6 +47,8 @@ class CarSpawnColumn;
 class GameStateBehaviour;
 class GameUI;
 class MusicPlayer;
+class ReplayPlayer;
+class ReplayRecorder;
 class Runmat;
 class RunmatObject;
 
@@ -81,6 +83,9 @@ class Game : public GameShared, public PlayerHost {
     eng::Animator* mainAnimator = nullptr;
     // What the race objects play their sounds through (the scene's race sound player).
     RaceAudio* raceAudio = nullptr;
+    // The instant replay of each race's deciding seconds.
+    ReplayRecorder* replayRecorder = nullptr;
+    ReplayPlayer* replayPlayer = nullptr;
 
     // Owned at run time.
     GameConfig config;

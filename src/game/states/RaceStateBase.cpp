@@ -13,6 +13,7 @@
 #include "race/cameras/CameraDollyUpdater.h"
 #include "race/cameras/CameraTargetUpdater.h"
 #include "race/objects/RunmatObject.h"
+#include "race/replay/ReplayRecorder.h"
 #include "uikit/audio/MusicPlayer.h"
 #include "uikit/dialogs/UIDialog.h"
 
@@ -40,6 +41,7 @@ void RaceStateBase::Activate() {
     raceEnded = false;
     started_ = false;
     winningObject = nullptr;
+    lastRemoved_ = nullptr;
     round_ = game.currentRound.get();
     OpenCountdown();
     if (game.musicPlayer) game.musicPlayer->FadeToVolume(0.0f, 1.0f);
@@ -82,9 +84,16 @@ void RaceStateBase::StartRace() {
         triggerConnection_ = endOfRunmatTrigger->TriggerEnterEvent.Connect(
             [this](eng::Collider& c) { OnObjectEnterRunmatEnd(c); });
     StartObjects();
+    if (game.replayRecorder) game.replayRecorder->Begin(round_->GetAllActiveObjects());
 }
 
 void RaceStateBase::Deactivate() {
+    // The replay's objects go with the round.
+    if (Game::instance && Game::instance->replayRecorder) Game::instance->replayRecorder->Clear();
+    Disconnect();
+}
+
+void RaceStateBase::Disconnect() {
     triggerConnection_.Disconnect();
     timerConnection_.Disconnect();
     countdownConnection_.Disconnect();
@@ -92,6 +101,8 @@ void RaceStateBase::Deactivate() {
 
 void RaceStateBase::AfterRemoval(RunmatObject& object) {
     Game& game = *Game::instance;
+    lastRemoved_ = &object;
+    if (game.replayRecorder) game.replayRecorder->NoteFall(object);
     if (raceUIState) raceUIState->SetAssociatedElementLost(&object);
     if (game.runmatCamDollyUpdater)
         game.runmatCamDollyUpdater->TryUpdateDolly(round_->GetObjectsLeftCount());
@@ -108,6 +119,7 @@ eng::Routine RaceStateBase::PutAwayFallen(eng::Ref<eng::SceneObject> object) {
 }
 
 void RaceStateBase::Decide(RunmatObject* winner, bool userWon) {
+    if (Game::instance->replayRecorder) Game::instance->replayRecorder->Freeze(lastRemoved_);
     winningObject = winner;
     const int winnings = round_->Winnings(userWon);
     if (raceUIState) raceUIState->DelayShowRaceEndDialog("", winnings, userWon);
@@ -116,6 +128,7 @@ void RaceStateBase::Decide(RunmatObject* winner, bool userWon) {
 
 void RaceStateBase::OnRunmatTimerEnd() {
     if (raceEnded || !LiveRound()) return;
+    if (Game::instance->replayRecorder) Game::instance->replayRecorder->Freeze(nullptr);
     const std::vector<RunmatObject*> all = round_->GetAllActiveObjects();
     bool userWon = false;
     RunmatObject* winner = all.empty() ? nullptr : all.front();
@@ -140,7 +153,7 @@ void RaceStateBase::EndRace() {
 }
 
 void RaceStateBase::OnDestroy() {
-    Deactivate();
+    Disconnect();
 }
 
 }  // namespace runmat

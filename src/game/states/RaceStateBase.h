@@ -4,7 +4,8 @@
 // that reaches the trigger behind the belt out of the round, decides the race
 // by the last-object rule (or at the belt timer's end) and tells the race
 // panel. The panel calls EndRace once the player closed the race-end dialog;
-// Game::EndRound then pays the round and moves on.
+// Game::EndRound then pays the round and moves on. The game's replay recorder
+// records from the start to the decision.
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -65,9 +66,12 @@ class RaceStateBase : public GameStateBehaviour {
 
   private:
     void OpenCountdown();
+    void Disconnect();
     eng::Routine PutAwayFallen(eng::Ref<eng::SceneObject> object);
 
     BaseRound* round_ = nullptr;
+    // The object that left the belt last: the deciding one when Decide follows.
+    RunmatObject* lastRemoved_ = nullptr;
     bool started_ = false;
     eng::Connection countdownConnection_;
     eng::Connection triggerConnection_;

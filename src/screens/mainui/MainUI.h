@@ -28,6 +28,8 @@ class MainUI : public eng::Behaviour, public GameUI {
     std::vector<GameStateSet> gameStatePanels;
     eng::Animator* animator = nullptr;
     TopBarDisplay* topBarDisplay = nullptr;
+    // Everything under the dialogs: the panels and the top bar.
+    eng::SceneObject* hud = nullptr;
 
     void Init() override;
     void SetUIState(GameState state) override;

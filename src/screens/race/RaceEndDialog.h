@@ -1,17 +1,25 @@
 #pragma once
 // The result of a race: the win or the lose artwork, the coins the race
-// pays and one "OK" button. Closing takes a short beat (0.05 s) for the
-// press to show; a second press while closing is ignored. The result sting
-// and the trophy sound play when the dialog's pop-in animation reaches them.
+// pays, one "OK" button and, when the race was recorded, "Replay". Closing
+// takes a short beat (0.05 s) for the press to show; a second press while
+// closing is ignored. The result sting and the trophy sound play when the
+// dialog's pop-in animation reaches them. Replay hides the dialog and the
+// game's HUD behind a "REPLAY" marker while the game's replay player plays,
+// with the sound paused; OK during a replay ends it first, so the round
+// closes and pays as it would have.
 
 #include <memory>
 #include <string>
 
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "uikit/dialogs/UIDialog.h"
 
 namespace eng {
 class AudioClip;
+class CanvasGroup;
+class SceneObject;
 class Text;
 class Transform;
 }  // namespace eng
@@ -20,6 +28,7 @@ namespace runmat {
 
 class CustomButton;
 class GraphicChanger;
+class ReplayPlayer;
 
 class RaceEndDialog : public UIDialog {
   public:
@@ -32,6 +41,10 @@ class RaceEndDialog : public UIDialog {
 
     // Scene-editor fields.
     CustomButton* closeButton = nullptr;
+    CustomButton* replayButton = nullptr;
+    // What a replay hides (the backdrop and the card) and what it shows.
+    eng::CanvasGroup* content = nullptr;
+    eng::SceneObject* replayMarker = nullptr;
     GraphicChanger* graphicChanger = nullptr;
     eng::Text* winningsText = nullptr;
     eng::Text* loseMoneyText = nullptr;
@@ -47,6 +60,9 @@ class RaceEndDialog : public UIDialog {
     void PlayWinLoseClip();
     void PlayTrophyClip();
     void DoClose();
+    // Plays the race's replay; false when there is none or one already plays.
+    bool StartReplay();
+    bool replaying() const { return replaying_; }
 
     bool win() const { return win_; }
     bool userWon() const { return win_; }
@@ -57,15 +73,23 @@ class RaceEndDialog : public UIDialog {
     bool IsCloseByDestroy() override { return true; }
     std::string GetDialogID() override { return Id; }
     void Start() override;
+    void OnDestroy() override;
 
   private:
     eng::Routine CloseAfterBeat();
     eng::Routine PlayCues();
     eng::Routine PopIn();
+    void EndReplay();
+    void ShowForReplay(bool replay);
 
     static inline eng::RoutineHandle closeRoutine_;
     bool win_ = false;
     int winnings_ = 0;
+    bool replaying_ = false;
+    bool pausedSound_ = false;
+    float hudAlpha_ = 1.0f;
+    eng::Connection replayEnd_;
+    eng::Ref<ReplayPlayer> player_;
 };
 
 }  // namespace runmat
