@@ -125,6 +125,7 @@ TEST_F(RaceEndDialogReplay, ReplayPlaysAtHalfSpeedThenGivesBackTheSceneAndTheDia
     EXPECT_TRUE(dialog.replayMarker->activeInHierarchy());
     EXPECT_EQ(dialog.content->alpha(), 0.0f);
     EXPECT_FALSE(ui->CanClick("OkButton")) << "the hidden dialog cannot be pressed";
+    EXPECT_FALSE(ui->CanClick("MenuButton")) << "nor the race screen's menu under it";
     EXPECT_FALSE(camera->enabled());
     ASSERT_NE(player.camera(), nullptr);
     EXPECT_TRUE(player.camera()->enabled());

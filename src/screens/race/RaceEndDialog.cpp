@@ -128,10 +128,20 @@ void RaceEndDialog::ShowForReplay(bool replay) {
         content->interactable = !replay;
     }
     if (replayMarker) replayMarker->SetActive(replay);
-    if (eng::CanvasGroup* hud = Hud()) {
-        if (replay) hudAlpha_ = hud->alpha();
-        hud->SetAlpha(replay ? 0.0f : hudAlpha_);
+    // The HUD's buttons (the race screen's menu) stay out of reach too: the
+    // round is the dialog's to end.
+    eng::CanvasGroup* hud = Hud();
+    if (!hud) return;
+    if (replay) {
+        hudWas_ = {hud->alpha(), hud->blocksRaycasts, hud->interactable};
+        hud->SetAlpha(0.0f);
+        hud->blocksRaycasts = false;
+        hud->interactable = false;
+        return;
     }
+    hud->SetAlpha(hudWas_.alpha);
+    hud->blocksRaycasts = hudWas_.blocksRaycasts;
+    hud->interactable = hudWas_.interactable;
 }
 
 void RaceEndDialog::OnDestroy() {

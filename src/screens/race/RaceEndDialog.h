@@ -87,7 +87,12 @@ class RaceEndDialog : public UIDialog {
     int winnings_ = 0;
     bool replaying_ = false;
     bool pausedSound_ = false;
-    float hudAlpha_ = 1.0f;
+    struct GroupState {
+        float alpha = 1.0f;
+        bool blocksRaycasts = true;
+        bool interactable = true;
+    };
+    GroupState hudWas_;
     eng::Connection replayEnd_;
     eng::Ref<ReplayPlayer> player_;
 };
