@@ -69,6 +69,10 @@ function(runmat_library name)
   endif()
 endfunction()
 
+# Mesa's driver leaks inside itself at context close: every test that may
+# open a GL context runs with this in its environment.
+set(RUNMAT_LSAN_ENV "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/mesa-leaks.supp")
+
 # runmat_test(name SOURCES ... LIBS ... [LABELS ...] [ENVIRONMENT ...] [TEST_PREFIX p]):
 # one GoogleTest binary; every TEST becomes its own CTest entry (named p + the
 # test's name, for a binary that runs the same tests as another).
@@ -95,8 +99,10 @@ function(runmat_test name)
     set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/node-env.js)
     set(runner ${RUNMAT_NODE})
   endif()
+  # A test's own LSAN_OPTIONS (later on the line) takes the place of this one.
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
-    ${CMAKE_COMMAND} -E env RUNMAT_ASSET_DIR=${RUNMAT_ASSET_DIR} ${ARG_ENVIRONMENT} ${runner})
+    ${CMAKE_COMMAND} -E env RUNMAT_ASSET_DIR=${RUNMAT_ASSET_DIR} ${RUNMAT_LSAN_ENV}
+    ${ARG_ENVIRONMENT} ${runner})
   # Test discovery passes PROPERTIES on as one flat key/value list, so a
   # second label would be read as a property name: the labels travel as one,
   # joined by commas, which ctest -L and -LE still match by regular expression.

@@ -109,19 +109,16 @@ void App::OpenWindow() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw SdlError("cannot start SDL video");
     sdlStarted_ = true;
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (settings_.hidden) flags |= SDL_WINDOW_HIDDEN;
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, settings_.width, settings_.height, flags);
+    const int wanted = settings_.multisamples > 1 ? settings_.multisamples : 0;
+    window_ = CreateWindow(wanted);
+    // A display with no multisampled visual refuses the window itself.
+    if (!window_ && wanted) window_ = CreateWindow(0);
     if (!window_) {
         const auto error = SdlError("cannot open a window");
         Close();
@@ -129,17 +126,41 @@ void App::OpenWindow() {
     }
 }
 
-void App::CreateContext() {
-    context_ = SDL_GL_CreateContext(window_);
+SDL_Window* App::CreateWindow(int samples) {
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings_.hidden) flags |= SDL_WINDOW_HIDDEN;
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    return SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            settings_.width, settings_.height, flags);
+}
+
+SDL_GLContext App::TryContext() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GLContext context = SDL_GL_CreateContext(window_);
+    es_ = false;
     backend_ = "gl 3.3 core";
-    if (!context_) {
-        // Phones and some drivers only offer OpenGL ES.
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        context_ = SDL_GL_CreateContext(window_);
-        es_ = true;
-        backend_ = "gles 3.0";
+    if (context) return context;
+    // Phones and some drivers only offer OpenGL ES.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    es_ = true;
+    backend_ = "gles 3.0";
+    return SDL_GL_CreateContext(window_);
+}
+
+void App::CreateContext() {
+    context_ = TryContext();
+    int asked = 0;
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &asked);
+    if (!context_ && asked > 0) {
+        // Some drivers have multisampled windows but no context for them.
+        SDL_DestroyWindow(window_);
+        window_ = CreateWindow(0);
+        if (window_) context_ = TryContext();
     }
     if (!context_) {
         const auto error = SdlError("cannot create an OpenGL 3.3 or OpenGL ES 3.0 context");
@@ -152,6 +173,12 @@ void App::CreateContext() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     Screen::SetSize(w, h);
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    multisamples_ = samples > 1 ? samples : 0;
+    if (settings_.multisamples > 1)
+        Log::Info(multisamples_ ? "multisampling: " + std::to_string(multisamples_) + " samples"
+                                : std::string("multisampling: not offered, edges drawn plain"));
 }
 
 void App::OpenAudio() {

@@ -35,6 +35,9 @@ struct AppSettings {
     bool hidden = false;
     // Simulated notch and rounded corners: left, top, right, bottom pixels.
     Vec4 safeAreaInsets{0.0f};
+    // Samples per pixel asked of the window's picture (smooth edges); 0 or 1
+    // asks for none. A driver that offers none gets a plain picture.
+    int multisamples = 4;
 };
 
 class App {
@@ -66,10 +69,14 @@ class App {
     SDL_Window* window() const { return window_; }
     // "gl 3.3 core", "gles 3.0" or "null".
     const std::string& backendName() const { return backend_; }
+    // Samples per pixel the window's picture really has (0: not multisampled).
+    int multisamples() const { return multisamples_; }
 
   private:
     void OpenWindow();
+    SDL_Window* CreateWindow(int samples);
     void CreateContext();
+    SDL_GLContext TryContext();
     void OpenAudio();
 
     World& world_;
@@ -77,6 +84,7 @@ class App {
     bool open_ = false;
     bool sdlStarted_ = false;
     bool es_ = false;
+    int multisamples_ = 0;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     RenderSystem* render_ = nullptr;

@@ -40,6 +40,9 @@ void Viewport(const Rect& r) {
 }  // namespace
 
 GLRenderer::GLRenderer(bool es) : es_(es) {
+    // A multisampled window smooths edges only with this on: core profiles
+    // start with it on, but not every driver does; ES has it always on.
+    if (!es_) glEnable(GL_MULTISAMPLE);
     meshProgram_.Build(glsl::kMeshVertex, glsl::kMeshFragment, es_);
     shadowProgram_.Build(glsl::kShadowVertex, glsl::kShadowFragment, es_);
     uiProgram_.Build(glsl::kUiVertex, glsl::kUiFragment, es_);
