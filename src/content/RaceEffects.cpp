@@ -48,12 +48,12 @@ void ShapeDust(eng::ParticleSystem& ps) {
     ps.shape = eng::ParticleSystemShapeType::Hemisphere;
     ps.shapeRadius = 1.5f;
     ps.startLifetime = {1.2f, 2.2f};
-    ps.startSpeed = {4.0f, 12.0f};
-    ps.startSize = {2.4f, 4.0f};
+    ps.startSpeed = {3.0f, 9.0f};
+    ps.startSize = {1.8f, 3.2f};
     ps.startColor = Color(0.97f, 0.92f, 0.82f, 1.0f);
     ps.startColor2 = Color(0.84f, 0.80f, 0.74f, 0.9f);
     ps.gravityModifier = 0.0f;
-    ps.drag = 1.2f;
+    ps.drag = 1.6f;
     ps.colorOverLifetime = {
         {0.0f, Color(1.0f)}, {0.5f, Color(1, 1, 1, 0.7f)}, {1.0f, Color(1, 1, 1, 0.0f)}};
     ps.sizeOverLifetime = eng::Curve::Linear(0.0f, 0.6f, 1.0f, 2.0f);
@@ -66,7 +66,7 @@ void ShapeSparks(eng::ParticleSystem& ps) {
     ps.shapeRadius = 0.8f;
     ps.startLifetime = {0.5f, 1.0f};
     ps.startSpeed = {10.0f, 18.0f};
-    ps.startSize = {0.2f, 0.35f};
+    ps.startSize = {0.25f, 0.4f};
     ps.startColor = Color(1.0f, 0.95f, 0.7f, 1.0f);
     ps.startColor2 = Color(1.0f, 0.8f, 0.4f, 1.0f);
     ps.gravityModifier = 1.0f;
@@ -88,7 +88,7 @@ void BuildFallBursts(eng::World& world, eng::Transform* root, RaceSceneRefs& ref
     // Back over the belt rather than out past the drop: the drop end lies at
     // the top of the race camera's view, under the HUD, and the burst must
     // come into sight. Dust rolls low along the belt; sparks arc higher.
-    const eng::Quat dustSpray = eng::Euler::LookRotation(glm::normalize(Vec3(0.0f, 0.3f, 1.0f)));
+    const eng::Quat dustSpray = eng::Euler::LookRotation(glm::normalize(Vec3(0.0f, 0.5f, 1.0f)));
     const eng::Quat sparkSpray = eng::Euler::LookRotation(glm::normalize(Vec3(0.0f, 0.55f, 1.0f)));
     for (int i = 0; i < kBurstPool; ++i) {
         eng::SceneObject* effect =
