@@ -41,8 +41,11 @@ void Viewport(const Rect& r) {
 
 GLRenderer::GLRenderer(bool es) : es_(es) {
     // A multisampled window smooths edges only with this on: core profiles
-    // start with it on, but not every driver does; ES has it always on.
+    // start with it on, but not every driver does; ES (and WebGL, whose
+    // headers lack the name) has it always on.
+#ifdef GL_MULTISAMPLE
     if (!es_) glEnable(GL_MULTISAMPLE);
+#endif
     meshProgram_.Build(glsl::kMeshVertex, glsl::kMeshFragment, es_);
     shadowProgram_.Build(glsl::kShadowVertex, glsl::kShadowFragment, es_);
     uiProgram_.Build(glsl::kUiVertex, glsl::kUiFragment, es_);
