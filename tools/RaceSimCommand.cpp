@@ -7,8 +7,8 @@
 //    "fall_gap":F,"screen_fill":F}
 // decided_by_rule: share of races ended by the last-car rule rather than the belt's timer;
 // median_race_s: median race length in game seconds; escaped: bodies that became non-finite
-// or left the sane box; jostle: share of races in which a car moved sideways by more than its
-// own width; realtime_factor: simulated seconds over wall seconds for the whole run;
+// or, still racing, left the sane box; jostle: share of races in which a car moved sideways by more
+// than its own width; realtime_factor: simulated seconds over wall seconds for the whole run;
 // player_won: share of team races won by the player's team; decided_20_40: share of races that
 // lasted 20 to 40 s; first_fall_s: median time of a race's first fall; first_fall_share: median
 // of that time over the race's length; fall_spread: median of the interquartile range of a

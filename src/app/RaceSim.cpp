@@ -57,9 +57,12 @@ std::uint64_t Fnv(std::uint64_t h, const void* data, std::size_t n) {
     return h;
 }
 
+bool Finite(eng::Vec3 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
 bool Sane(eng::Vec3 p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) &&
-           std::abs(p.x) < kSaneExtent && std::abs(p.y) < kSaneExtent &&
+    return Finite(p) && std::abs(p.x) < kSaneExtent && std::abs(p.y) < kSaneExtent &&
            std::abs(p.z) < kSaneExtent;
 }
 
@@ -284,7 +287,9 @@ RaceResult RaceSim::Run(std::uint32_t seed, int cars) {
         world.Step(kFrame);
         for (Racer& r : racers) {
             const eng::Vec3 p = r.object->transform().position();
-            if (!r.escaped && !Sane(p)) {
+            // A fallen object may roll far across the hall before it is put
+            // away; only a racing one leaving the box means the physics broke.
+            if (!r.escaped && (r.fell ? !Finite(p) : !Sane(p))) {
                 r.escaped = true;
                 ++result.escaped;
             }

@@ -84,6 +84,17 @@ TEST_F(CarTest, FixedStepDrivesTheWheelsOnlyWhileItMayMove) {
     EXPECT_FLOAT_EQ(wheel->motorTorque, 0.0001f);
 }
 
+TEST_F(CarTest, AFallenCarBrakesOnlyOnceBelowTheBeltAndANewRaceReleasesIt) {
+    car->ObjectRemoved();
+    world.Step(0.02);
+    EXPECT_EQ(wheel->brakeTorque, 0.0f);  // still tipping over the end
+    car->transform().SetPosition({0.0f, car->offBeltHeight - 1.0f, 0.0f});
+    world.Step(0.02);
+    EXPECT_EQ(wheel->brakeTorque, car->fallenBrakeTorque);
+    car->InitRace();
+    EXPECT_EQ(wheel->brakeTorque, 0.0f);
+}
+
 TEST_F(CarTest, OneSpeedIncreaseEndsAtMostOneStepAboveTheTarget) {
     config.root->carConfig->speedIncreaseDelay = 0.0f;
     ConfigCarPreset preset;

@@ -73,6 +73,9 @@ void Car::InitPresetData(const ConfigCarPreset& preset) {
 
 void Car::InitRace() {
     boostConnection_.Disconnect();
+    braking_ = false;
+    for (eng::WheelCollider* w : wheels)
+        w->brakeTorque = 0.0f;
     if (runmat) boostTrigger = runmat->GetRandomTrigger();
     if (boostTrigger)
         boostConnection_ = boostTrigger->TriggerEnterEvent.Connect(
@@ -167,11 +170,24 @@ eng::Routine Car::EngineSound_Routine() {
 
 void Car::FixedUpdate() {
     ApplyOffCenterForce();
-    if (wheelMoveForce <= 0.0f || !canMove) return;
+    if (!canMove) {
+        BrakeOnceOffTheBelt();
+        return;
+    }
+    if (wheelMoveForce <= 0.0f) return;
     for (eng::WheelCollider* w : wheels) {
         w->motorTorque = wheelMoveForce;
         w->steerAngle = steerAngle;
     }
+}
+
+void Car::BrakeOnceOffTheBelt() {
+    // Only below the belt: braking a car still tipping over the end would
+    // change how the race ends.
+    if (braking_ || transform().position().y > offBeltHeight) return;
+    braking_ = true;
+    for (eng::WheelCollider* w : wheels)
+        w->brakeTorque = fallenBrakeTorque;
 }
 
 void Car::ObjectRemoved() {

@@ -38,6 +38,10 @@ class Car : public RunmatObject {
     EngineAudio* carEngineSource = nullptr;
     std::vector<float> randomSteerAngles;
     float timeBetweenRandomSteers = 0.6f;
+    // A car out of the race brakes once it is this far below the belt, so it
+    // stops on the hall floor instead of rolling on across it.
+    float offBeltHeight = -2.0f;
+    float fallenBrakeTorque = 3000.0f;
     eng::RoutineHandle speedIncrease;
     TriggerEvents* boostTrigger = nullptr;
     float steerAngle = 0.0f;
@@ -67,8 +71,10 @@ class Car : public RunmatObject {
     eng::Routine EngineSound_Routine();
     eng::Routine Boost_Routine();
     void OnBoostTrigger(eng::Collider& other);
+    void BrakeOnceOffTheBelt();
 
     eng::Connection boostConnection_;
+    bool braking_ = false;
 };
 
 }  // namespace runmat
