@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <stdexcept>
+#include <string>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -115,7 +116,7 @@ void App::OpenWindow() {
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    const int wanted = settings_.multisamples > 1 ? settings_.multisamples : 0;
+    const int wanted = MultisamplesUpFront();
     window_ = CreateWindow(wanted);
     // A display with no multisampled visual refuses the window itself.
     if (!window_ && wanted) window_ = CreateWindow(0);
@@ -124,6 +125,52 @@ void App::OpenWindow() {
         Close();
         throw error;
     }
+}
+
+int App::MultisamplesUpFront() const {
+    if (settings_.multisamples <= 1) return 0;
+#ifdef __EMSCRIPTEN__
+    // A canvas keeps the first context it gets: ask at once.
+    return settings_.multisamples;
+#else
+    // Asked only once the plain context has shown what draws (see below).
+    return 0;
+#endif
+}
+
+bool App::UpgradeToMultisampling() {
+    int asked = 0;
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &asked);
+    if (settings_.multisamples <= 1 || asked > 0) return false;
+    // A software rasteriser pays for every sample: on llvmpipe four samples
+    // halve the frame rate and hold the first frame back by ~140 ms.
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = renderer ? renderer : "";
+    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "swrast"})
+        if (!settings_.multisampleOnSoftware && name.find(software) != std::string::npos) {
+            Log::Info("multisampling: skipped on the software renderer " + name);
+            return true;
+        }
+    SDL_Window* multisampled = CreateWindow(settings_.multisamples);
+    if (!multisampled) return false;
+    SDL_Window* plain = window_;
+    SDL_GLContext plainContext = context_;
+    window_ = multisampled;
+    context_ = TryContext();
+    if (context_) {
+        SDL_GL_DeleteContext(plainContext);
+        SDL_DestroyWindow(plain);
+        SDL_GL_MakeCurrent(window_, context_);
+        return false;
+    }
+    // Some drivers have multisampled windows but no context for them.
+    SDL_DestroyWindow(multisampled);
+    window_ = plain;
+    context_ = plainContext;
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    SDL_GL_MakeCurrent(window_, context_);
+    return false;
 }
 
 SDL_Window* App::CreateWindow(int samples) {
@@ -168,6 +215,7 @@ void App::CreateContext() {
         throw error;
     }
     SDL_GL_MakeCurrent(window_, context_);
+    const bool skipped = UpgradeToMultisampling();
     if (SDL_GL_SetSwapInterval(settings_.vsync ? 1 : 0) != 0 && settings_.vsync)
         Log::Warning(std::string("vsync is not available: ") + SDL_GetError());
     int w = 0, h = 0;
@@ -176,7 +224,7 @@ void App::CreateContext() {
     GLint samples = 0;
     glGetIntegerv(GL_SAMPLES, &samples);
     multisamples_ = samples > 1 ? samples : 0;
-    if (settings_.multisamples > 1)
+    if (settings_.multisamples > 1 && !skipped)
         Log::Info(multisamples_ ? "multisampling: " + std::to_string(multisamples_) + " samples"
                                 : std::string("multisampling: not offered, edges drawn plain"));
 }

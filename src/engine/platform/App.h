@@ -36,8 +36,11 @@ struct AppSettings {
     // Simulated notch and rounded corners: left, top, right, bottom pixels.
     Vec4 safeAreaInsets{0.0f};
     // Samples per pixel asked of the window's picture (smooth edges); 0 or 1
-    // asks for none. A driver that offers none gets a plain picture.
+    // asks for none. A driver that offers none gets a plain picture, and so
+    // does a software rasteriser (llvmpipe), where samples cost frame rate.
     int multisamples = 4;
+    // Multisamples on a software rasteriser too (to look at edges there).
+    bool multisampleOnSoftware = false;
 };
 
 class App {
@@ -75,6 +78,11 @@ class App {
   private:
     void OpenWindow();
     SDL_Window* CreateWindow(int samples);
+    // Samples asked with the first window: on the desktop none, so a software
+    // rasteriser never pays for them; UpgradeToMultisampling asks afterwards.
+    int MultisamplesUpFront() const;
+    // True when it chose to stay plain (a software rasteriser), and said so.
+    bool UpgradeToMultisampling();
     void CreateContext();
     SDL_GLContext TryContext();
     void OpenAudio();

@@ -33,6 +33,22 @@ TEST_F(AppTest, OpensTheSoundDevicePausesItWithTheAppAndClosesItAtClose) {
     EXPECT_EQ(std::string(world.GetSystem<eng::AudioSystem>()->backend().name()), "null");
 }
 
+// The offscreen driver here is llvmpipe, a software rasteriser: it stays
+// plain unless asked, and asked it gets a multisampled window made afresh.
+TEST(App, MultisamplesOnASoftwareRasteriserOnlyWhenAsked) {
+    for (const bool onSoftware : {false, true}) {
+        eng::World world;
+        eng::AppSettings settings;
+        settings.hidden = true;
+        settings.vsync = false;
+        settings.multisampleOnSoftware = onSoftware;
+        eng::App app(world, settings);
+        app.Open();
+        EXPECT_EQ(app.multisamples(), onSoftware ? settings.multisamples : 0) << onSoftware;
+        EXPECT_NE(app.window(), nullptr);
+    }
+}
+
 TEST(App, HeadlessRunsOnTheNullSoundBackend) {
     eng::World world;
     eng::AppSettings settings;
