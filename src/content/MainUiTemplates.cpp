@@ -228,6 +228,8 @@ Panel* BuildRacePanel(eng::World& w, eng::Transform* parent, const char* name, c
     display->runmatSlider->raycastTarget = false;
     display->currentRunmatSpeed = UI::Label(w, "Value", &speed->transform(), {0.52f, 0}, {0.97f, 1},
                                             UI::kTitle, pal::White, true);
+    // One line that shrinks, so "10.89km" late in a race does not break in two.
+    display->currentRunmatSpeed->SetHorizontalOverflow(eng::HorizontalWrapMode::Overflow);
     panel->speedDisplay = display;
     if (menuButton) AddMenuButton(w, &root->transform(), {0.03f, 0.075f}, {0.22f, 0.145f});
     return panel;
