@@ -29,6 +29,20 @@ elseif(NOT RUNMAT_SANITIZE STREQUAL "")
   message(FATAL_ERROR "RUNMAT_SANITIZE must be empty, address or thread, not '${RUNMAT_SANITIZE}'")
 endif()
 
+# Sanitizer builds link each test program from large instrumented archives:
+# lld does that in two thirds of the CPU time of GNU ld.
+find_program(RUNMAT_LLD ld.lld)
+if(RUNMAT_SANITIZE AND RUNMAT_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+# Every test is a process of its own, and an ASan program's start-up is mostly
+# the dynamic loader relocating its instrumented data (2 million relative
+# relocations in the big test programs): position-dependent programs skip
+# that, which halves each start.
+if(RUNMAT_SANITIZE STREQUAL "address")
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
+endif()
+
 # Sanitizer builds compile every target in unity batches, one compiler run per
 # eight files: at -O0 with ASan and UBSan each file's time goes to parsing the
 # same headers and emitting the same inline functions again, so a batch costs

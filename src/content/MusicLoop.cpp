@@ -11,7 +11,7 @@ namespace runmat::content {
 
 namespace {
 
-constexpr float kTau = 2.0f * eng::Mathf::PI;
+using eng::Mathf;
 
 float Midi(int note) {
     return 440.0f * std::exp2(static_cast<float>(note - 69) / 12.0f);
@@ -36,8 +36,8 @@ float Hash(unsigned seed, unsigned n) {
 }
 
 float Tone(float f, float u, float second, float third) {
-    return std::sin(kTau * f * u) + second * std::sin(2.0f * kTau * f * u) +
-           third * std::sin(3.0f * kTau * f * u);
+    return std::sin(Mathf::TAU * f * u) + second * std::sin(2.0f * Mathf::TAU * f * u) +
+           third * std::sin(3.0f * Mathf::TAU * f * u);
 }
 
 float Play(const MusicLoop::Note& n, float u) {
@@ -48,12 +48,12 @@ float Play(const MusicLoop::Note& n, float u) {
         case MusicLoop::Voice::Kick: {
             // A sine that drops from 150 Hz to 50 Hz: the phase is the integral.
             const float phase = 50.0f * u + 100.0f * 0.03f * (1.0f - std::exp(-u / 0.03f));
-            return std::sin(kTau * phase) * Envelope(u, 0.002f, 0.13f, tail);
+            return std::sin(Mathf::TAU * phase) * Envelope(u, 0.002f, 0.13f, tail);
         }
         case MusicLoop::Voice::Snare: {
             const float noise = Hash(n.seed, k) - 0.6f * Hash(n.seed, k + 1);
             return 0.55f * noise * Envelope(u, 0.001f, 0.07f, tail) +
-                   0.45f * std::sin(kTau * 185.0f * u) * Envelope(u, 0.001f, 0.05f, tail);
+                   0.45f * std::sin(Mathf::TAU * 185.0f * u) * Envelope(u, 0.001f, 0.05f, tail);
         }
         case MusicLoop::Voice::Hat:
             // Differenced noise: the hiss without its low end.
@@ -71,7 +71,8 @@ float Play(const MusicLoop::Note& n, float u) {
                     Tone(n.frequency * 0.997f, u, 0.2f, 0.0f));
         }
         case MusicLoop::Voice::Lead: {
-            const float vibrato = 0.004f * std::min(u / 0.3f, 1.0f) * std::sin(kTau * 5.0f * u);
+            const float vibrato =
+                0.004f * std::min(u / 0.3f, 1.0f) * std::sin(Mathf::TAU * 5.0f * u);
             const float f = n.frequency * (1.0f + vibrato);
             const float hold = 0.55f + 0.45f * std::exp(-u / 0.12f);
             return Tone(f, u, 0.3f, 0.12f) * hold * Envelope(u, 0.012f, 10.0f, tail);

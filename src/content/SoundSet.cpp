@@ -19,7 +19,7 @@ namespace runmat::content {
 namespace {
 
 constexpr int kRate = 22050;
-constexpr float kTau = 2.0f * eng::Mathf::PI;
+using eng::Mathf;
 constexpr float kMusicGroupDb = 19.0f;
 
 // A mono clip whose samples f(t) makes, in order, when they are first needed,
@@ -87,9 +87,9 @@ std::shared_ptr<eng::AudioClip> EngineLoop() {
                 }
                 const float fire = Firing(std::fmod(40.0f * t, 1.0f));
                 const float beat = Firing(std::fmod(20.0f * t, 1.0f));
-                const float wobble = 1.0f + 0.08f * std::sin(kTau * 5.0f * t);
-                const float tone =
-                    0.18f * std::sin(kTau * 80.0f * t) + 0.08f * std::sin(kTau * 120.0f * t);
+                const float wobble = 1.0f + 0.08f * std::sin(Mathf::TAU * 5.0f * t);
+                const float tone = 0.18f * std::sin(Mathf::TAU * 80.0f * t) +
+                                   0.08f * std::sin(Mathf::TAU * 120.0f * t);
                 out[k] = std::clamp((0.42f * fire + 0.2f * beat + tone + 0.9f * r) * wobble, -1.0f,
                                     1.0f);
             }
@@ -104,12 +104,12 @@ std::shared_ptr<eng::AudioClip> EngineRev() {
         const float rise = std::sin(eng::Mathf::PI * std::min(t / 0.8f, 1.0f));
         const float rate = 40.0f + 75.0f * rise;
         *phase = std::fmod(*phase + rate / kRate, 1.0f);
-        return (0.5f * Firing(*phase) + 0.2f * std::sin(kTau * *phase * 2.0f)) *
+        return (0.5f * Firing(*phase) + 0.2f * std::sin(Mathf::TAU * *phase * 2.0f)) *
                Envelope(t, 0.03f, 0.35f) * 1.4f;
     });
 }
 
-const std::map<std::string, std::function<std::shared_ptr<eng::AudioClip>()>>& Factories() {
+const std::map<std::string, std::function<std::shared_ptr<eng::AudioClip>()>>& ClipFactories() {
     static const std::map<std::string, std::function<std::shared_ptr<eng::AudioClip>()>> f = {
         {"cha-ching",
          [] {
@@ -119,8 +119,9 @@ const std::map<std::string, std::function<std::shared_ptr<eng::AudioClip>()>>& F
                  float ting = 0.0f;
                  if (t >= 0.12f) {
                      float u = t - 0.12f;
-                     ting = (std::sin(kTau * 1568.0f * u) + 0.6f * std::sin(kTau * 2093.0f * u) +
-                             0.3f * std::sin(kTau * 3136.0f * u)) *
+                     ting = (std::sin(Mathf::TAU * 1568.0f * u) +
+                             0.6f * std::sin(Mathf::TAU * 2093.0f * u) +
+                             0.3f * std::sin(Mathf::TAU * 3136.0f * u)) *
                             Envelope(u, 0.003f, 0.25f) * 0.35f;
                  }
                  return cha + ting;
@@ -130,13 +131,13 @@ const std::map<std::string, std::function<std::shared_ptr<eng::AudioClip>()>>& F
          [] {
              // One tick; the number source loops it while a counter runs.
              return Synth("CurrencyCounter", 0.08f, [](float t) {
-                 return std::sin(kTau * 2400.0f * t) * Envelope(t, 0.001f, 0.012f) * 0.4f;
+                 return std::sin(Mathf::TAU * 2400.0f * t) * Envelope(t, 0.001f, 0.012f) * 0.4f;
              });
          }},
         {"Click",
          [] {
              return Synth("Click", 0.05f, [](float t) {
-                 return std::sin(kTau * 1000.0f * t * (1.0f - t * 6.0f)) *
+                 return std::sin(Mathf::TAU * 1000.0f * t * (1.0f - t * 6.0f)) *
                         Envelope(t, 0.001f, 0.01f) * 0.5f;
              });
          }},
@@ -155,7 +156,7 @@ const std::map<std::string, std::function<std::shared_ptr<eng::AudioClip>()>>& F
         {"CountdownBeep",
          [] {
              return Synth("CountdownBeep", 0.18f, [](float t) {
-                 return std::sin(kTau * 880.0f * t) * Envelope(t, 0.004f, 0.08f) * 0.45f;
+                 return std::sin(Mathf::TAU * 880.0f * t) * Envelope(t, 0.004f, 0.08f) * 0.45f;
              });
          }},
         {"EngineLoop", EngineLoop},
@@ -165,7 +166,7 @@ const std::map<std::string, std::function<std::shared_ptr<eng::AudioClip>()>>& F
              auto noise = std::make_shared<Noise>();
              return Synth("Hit", 0.3f, [noise](float t) {
                  const float thump =
-                     std::sin(kTau * (95.0f - 60.0f * t) * t) * Envelope(t, 0.002f, 0.07f);
+                     std::sin(Mathf::TAU * (95.0f - 60.0f * t) * t) * Envelope(t, 0.002f, 0.07f);
                  const float click = (*noise)() * Envelope(t, 0.0005f, 0.008f);
                  return 0.6f * thump + 0.35f * click;
              });
@@ -179,8 +180,8 @@ const std::map<std::string, std::function<std::shared_ptr<eng::AudioClip>()>>& F
                  *low += 0.3f * ((*noise)() - *low);
                  const float burst = *low * Envelope(t, 0.003f, 0.18f);
                  const float ring =
-                     (std::sin(kTau * 523.0f * t) + 0.7f * std::sin(kTau * 787.0f * t) +
-                      0.5f * std::sin(kTau * 1231.0f * t)) *
+                     (std::sin(Mathf::TAU * 523.0f * t) + 0.7f * std::sin(Mathf::TAU * 787.0f * t) +
+                      0.5f * std::sin(Mathf::TAU * 1231.0f * t)) *
                      Envelope(t, 0.002f, 0.35f);
                  return 1.1f * burst + 0.12f * ring;
              });
@@ -196,14 +197,14 @@ const std::map<std::string, std::function<std::shared_ptr<eng::AudioClip>()>>& F
              auto phase = std::make_shared<float>(0.0f);
              return Synth("Fall", 0.7f, [noise, low, lower, phase](float t) {
                  const float clunk =
-                     std::sin(kTau * (140.0f - 90.0f * t) * t) * Envelope(t, 0.002f, 0.06f);
+                     std::sin(Mathf::TAU * (140.0f - 90.0f * t) * t) * Envelope(t, 0.002f, 0.06f);
                  const float n = (*noise)();
                  *low += 0.5f * (n - *low);
                  *lower += 0.08f * (n - *lower);
                  const float grit = *low - *lower;  // the middle of the noise
                  *phase = std::fmod(*phase + (620.0f - 300.0f * t) / kRate, 1.0f);
                  const float squeal =
-                     std::sin(kTau * *phase) + 0.4f * std::sin(3.0f * kTau * *phase);
+                     std::sin(Mathf::TAU * *phase) + 0.4f * std::sin(3.0f * Mathf::TAU * *phase);
                  const float scrape = (1.4f * grit + 0.12f * squeal) * Envelope(t, 0.03f, 0.22f);
                  return 0.42f * clunk + 0.49f * scrape;
              });
@@ -217,10 +218,11 @@ const std::map<std::string, std::function<std::shared_ptr<eng::AudioClip>()>>& F
              auto low = std::make_shared<float>(0.0f);
              auto phase = std::make_shared<float>(0.0f);
              return Synth("Skid", kSeconds, [noise, low, phase](float t) {
-                 const float pitch = 1250.0f - 250.0f * t + 70.0f * std::sin(kTau * 23.0f * t);
+                 const float pitch =
+                     1250.0f - 250.0f * t + 70.0f * std::sin(Mathf::TAU * 23.0f * t);
                  *phase = std::fmod(*phase + pitch / kRate, 1.0f);
                  const float squeal =
-                     std::sin(kTau * *phase) + 0.3f * std::sin(2.0f * kTau * *phase);
+                     std::sin(Mathf::TAU * *phase) + 0.3f * std::sin(2.0f * Mathf::TAU * *phase);
                  const float n = (*noise)();
                  *low += 0.35f * (n - *low);
                  const float hiss = n - *low;
@@ -236,9 +238,11 @@ const std::map<std::string, std::function<std::shared_ptr<eng::AudioClip>()>>& F
              return Synth("Countdown", 3.6f, [](float t) {
                  const float beat = t - std::floor(t);
                  if (t < 3.0f)
-                     return std::sin(kTau * 880.0f * beat) * Envelope(beat, 0.004f, 0.08f) * 0.45f;
+                     return std::sin(Mathf::TAU * 880.0f * beat) * Envelope(beat, 0.004f, 0.08f) *
+                            0.45f;
                  const float u = t - 3.0f;
-                 return (std::sin(kTau * 1320.0f * u) + 0.4f * std::sin(kTau * 2640.0f * u)) *
+                 return (std::sin(Mathf::TAU * 1320.0f * u) +
+                         0.4f * std::sin(Mathf::TAU * 2640.0f * u)) *
                         Envelope(u, 0.004f, 0.2f) * 0.35f;
              });
          }},
@@ -249,7 +253,8 @@ const std::map<std::string, std::function<std::shared_ptr<eng::AudioClip>()>>& F
                  static constexpr float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
                  const int i = std::min(3, static_cast<int>(t / 0.14f));
                  const float u = t - i * 0.14f;
-                 return (std::sin(kTau * notes[i] * u) + 0.3f * std::sin(kTau * 2 * notes[i] * u)) *
+                 return (std::sin(Mathf::TAU * notes[i] * u) +
+                         0.3f * std::sin(Mathf::TAU * 2 * notes[i] * u)) *
                         Envelope(u, 0.004f, i == 3 ? 0.3f : 0.1f) * 0.35f;
              });
          }},
@@ -259,15 +264,16 @@ const std::map<std::string, std::function<std::shared_ptr<eng::AudioClip>()>>& F
              return Synth("Lose", 0.8f, [](float t) {
                  const float f = t < 0.3f ? 392.0f : 311.13f;
                  const float u = t < 0.3f ? t : t - 0.3f;
-                 return std::sin(kTau * f * u) * Envelope(u, 0.01f, 0.22f) * 0.35f;
+                 return std::sin(Mathf::TAU * f * u) * Envelope(u, 0.01f, 0.22f) * 0.35f;
              });
          }},
         {"Trophy",
          [] {
              // A sparkle: high partials ringing out.
              return Synth("Trophy", 0.7f, [](float t) {
-                 return (std::sin(kTau * 2093.0f * t) + 0.5f * std::sin(kTau * 3136.0f * t) +
-                         0.25f * std::sin(kTau * 4186.0f * t)) *
+                 return (std::sin(Mathf::TAU * 2093.0f * t) +
+                         0.5f * std::sin(Mathf::TAU * 3136.0f * t) +
+                         0.25f * std::sin(Mathf::TAU * 4186.0f * t)) *
                         Envelope(t, 0.002f, 0.25f) * 0.25f;
              });
          }},
@@ -275,7 +281,8 @@ const std::map<std::string, std::function<std::shared_ptr<eng::AudioClip>()>>& F
         {"CountdownGo",
          [] {
              return Synth("CountdownGo", 0.5f, [](float t) {
-                 return (std::sin(kTau * 1320.0f * t) + 0.4f * std::sin(kTau * 2640.0f * t)) *
+                 return (std::sin(Mathf::TAU * 1320.0f * t) +
+                         0.4f * std::sin(Mathf::TAU * 2640.0f * t)) *
                         Envelope(t, 0.004f, 0.2f) * 0.35f;
              });
          }},
@@ -288,7 +295,7 @@ const std::map<std::string, std::function<std::shared_ptr<eng::AudioClip>()>>& F
 const std::vector<std::string>& SoundNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> out;
-        for (const auto& [name, f] : Factories())
+        for (const auto& [name, f] : ClipFactories())
             out.push_back(name);
         return out;
     }();
@@ -296,7 +303,7 @@ const std::vector<std::string>& SoundNames() {
 }
 
 void RegisterSoundSet(eng::World& world) {
-    for (const auto& [name, factory] : Factories())
+    for (const auto& [name, factory] : ClipFactories())
         world.resources().RegisterFactory<eng::AudioClip>("Audio/" + name, factory);
     world.resources().RegisterFactory<eng::AudioMixer>("Audio/Mixer", [] {
         auto mixer = std::make_shared<eng::AudioMixer>("GameMixer");

@@ -86,11 +86,11 @@ std::shared_ptr<eng::Sprite> Icon(const std::string& name, int size,
     return s;
 }
 
-using Factory = std::function<std::shared_ptr<eng::Sprite>()>;
+using SpriteFactory = std::function<std::shared_ptr<eng::Sprite>()>;
 
-const std::map<std::string, Factory>& Factories() {
+const std::map<std::string, SpriteFactory>& SpriteFactories() {
     namespace pal = palette;
-    static const std::map<std::string, Factory> factories = {
+    static const std::map<std::string, SpriteFactory> factories = {
         {"Sprites/Panel", [] { return Panel("Panel", pal::PanelCream, pal::PanelEdge, 24, 4); }},
         {"Sprites/PanelDark",
          [] { return Panel("PanelDark", pal::Hex(0x4A3D5C), pal::Ink, 24, 4); }},
@@ -289,7 +289,7 @@ const std::map<std::string, Factory>& Factories() {
 const std::vector<std::string>& SpritePaths() {
     static const std::vector<std::string> paths = [] {
         std::vector<std::string> out;
-        for (const auto& [path, f] : Factories())
+        for (const auto& [path, f] : SpriteFactories())
             out.push_back(path);
         return out;
     }();
@@ -306,16 +306,16 @@ std::shared_ptr<eng::Sprite> PanelSprite(const std::string& name, eng::Color fac
 }
 
 std::shared_ptr<eng::Sprite> DrawSprite(const std::string& path) {
-    const auto& factories = Factories();
+    const auto& factories = SpriteFactories();
     const auto it = factories.find(path);
     return it == factories.end() ? nullptr : it->second();
 }
 
 void RegisterSpriteSet(eng::World& world) {
-    for (const auto& entry : Factories()) {
+    for (const auto& entry : SpriteFactories()) {
         // Plain names: the web compiler (clang 14) cannot capture structured bindings.
         const std::string& path = entry.first;
-        const Factory& factory = entry.second;
+        const SpriteFactory& factory = entry.second;
         world.resources().RegisterFactory<eng::Sprite>(
             path, [path, factory]() -> std::shared_ptr<eng::Sprite> {
                 auto image = BakedImages::Read(path);

@@ -18,7 +18,7 @@ using eng::Color;
 using eng::Vec2;
 using eng::Vec3;
 
-constexpr float kTau = 6.28318530718f;
+using eng::Mathf;
 
 std::uint32_t Hash(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
     std::uint32_t h = x * 0x8da6b343u ^ y * 0xd8163841u ^ seed * 0xcb1ab31fu;
@@ -139,7 +139,7 @@ Color Classic(Vec2 uv) {
 
 Color Desert(Vec2 uv) {
     const float warp = Fbm(uv, 4, 21, 3);
-    const float ripple = 0.5f + 0.5f * std::sin(kTau * (10.0f * uv.y + 2.0f * warp));
+    const float ripple = 0.5f + 0.5f * std::sin(Mathf::TAU * (10.0f * uv.y + 2.0f * warp));
     Color c = Mix(Rgb(0.78f, 0.6f, 0.36f), Rgb(0.93f, 0.8f, 0.56f), ripple);
     const float grains = Hash01(static_cast<int>(uv.x * 256), static_cast<int>(uv.y * 256), 23);
     if (grains > 0.93f) c *= 0.82f;
@@ -162,7 +162,7 @@ Color Jungle(Vec2 uv) {
     const int plank = static_cast<int>(std::floor(uv.y * 8.0f));
     const float tone = Hash01(plank & 7, 0, 41);
     const float grain = Fbm(Vec2(uv.x, uv.y * 0.25f + plank * 0.125f), 4, 43, 4);
-    const float streak = 0.5f + 0.5f * std::sin(kTau * (3.0f * uv.x + 6.0f * grain));
+    const float streak = 0.5f + 0.5f * std::sin(Mathf::TAU * (3.0f * uv.x + 6.0f * grain));
     Color wood =
         Mix(Rgb(0.38f, 0.25f, 0.13f), Rgb(0.55f, 0.38f, 0.2f), tone * 0.6f + streak * 0.4f);
     const float moss = Smooth(0.55f, 0.75f, Fbm(uv, 6, 47));
@@ -197,7 +197,7 @@ Color Candy(Vec2 uv) {
     const int cx = static_cast<int>(uv.x * 24), cy = static_cast<int>(uv.y * 24);
     if (Hash01(cx, cy, 53) > 0.55f) {
         const Vec2 centre((cx + 0.5f) / 24.0f, (cy + 0.5f) / 24.0f);
-        const float angle = Hash01(cx, cy, 59) * kTau;
+        const float angle = Hash01(cx, cy, 59) * Mathf::TAU;
         const Vec2 axis(std::cos(angle), std::sin(angle));
         const Vec2 d = uv - centre;
         const float along = std::abs(glm::dot(d, axis));

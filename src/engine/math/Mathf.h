@@ -8,6 +8,7 @@ namespace eng {
 class Mathf {
   public:
     static constexpr float PI = 3.14159265358979323846f;
+    static constexpr float TAU = 2.0f * PI;
     static constexpr float Deg2Rad = PI / 180.0f;
     static constexpr float Rad2Deg = 180.0f / PI;
     static constexpr float Epsilon = 1.17549435e-38f;
