@@ -92,15 +92,26 @@ void UISystem::UpdateCanvases() {
         }
         layoutQueue_.clear();
     }
-    // A rebuild may enable or add canvases: walk a copy.
+    GatherGraphics();
+    for (Graphic* g : graphics_)
+        g->Rebuild();
+}
+
+void UISystem::GatherGraphics() {
+    // Which graphics exist changes only with the world's structure (objects,
+    // components, parents, active and enabled flags); walking every canvas's
+    // tree with a cast per component was a seventh of a race frame.
+    if (graphicsGathered_ && graphicsAt_ == world_.structureVersion()) return;
+    graphics_.clear();
     const std::vector<Canvas*>& live = canvases();
     drawList_.assign(live.begin(), live.end());
     for (Canvas* c : drawList_) {
         if (!c->isRootCanvas()) continue;
-        c->gameObject().GetComponentsInChildren(graphics_);
-        for (Graphic* g : graphics_)
-            g->Rebuild();
+        c->gameObject().GetComponentsInChildren(canvasGraphics_);
+        graphics_.insert(graphics_.end(), canvasGraphics_.begin(), canvasGraphics_.end());
     }
+    graphicsGathered_ = true;
+    graphicsAt_ = world_.structureVersion();
 }
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 // (dirty layouts, then dirty graphics) run at Render time before drawing.
 // Created on demand by the first Canvas; the screen size is eng::Screen's.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -45,6 +46,10 @@ class UISystem : public WorldSystem {
     void Render() override { UpdateCanvases(); }
 
   private:
+    // The root canvases' graphics in drawing order, gathered again only when
+    // the world's structure changed.
+    void GatherGraphics();
+
     World& world_;
     Vec2 screenSize_{540.0f, 960.0f};
     std::vector<Ref<Canvas>> canvases_;
@@ -54,6 +59,9 @@ class UISystem : public WorldSystem {
     // Kept between frames so that a steady frame allocates nothing.
     std::vector<Canvas*> drawList_;
     std::vector<Graphic*> graphics_;
+    std::vector<Graphic*> canvasGraphics_;
+    bool graphicsGathered_ = false;
+    std::uint64_t graphicsAt_ = 0;
     std::vector<Ref<RectTransform>> layoutQueue_;
 };
 
