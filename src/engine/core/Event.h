@@ -45,18 +45,18 @@ class Event {
     Event() : state_(std::make_shared<State>()) {}
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
+    // Destroyed by one of its own listeners, the event hands its state to
+    // the outermost raise, which frees it once the listeners are through.
+    ~Event() {
+        if (state_->raising > 0) *state_->keeper = std::move(state_);
+    }
 
     Id Add(Listener listener) {
         Id id = ++state_->nextId;
-        state_->slots.push_back({id, std::move(listener)});
+        state_->slots.push_back(std::make_unique<Slot>(Slot{id, std::move(listener)}));
         return id;
     }
-    void Remove(Id id) {
-        for (auto& slot : state_->slots) {
-            if (slot.id == id) slot.id = 0;
-        }
-        Compact();
-    }
+    void Remove(Id id) { RemoveFrom(*state_, id); }
     // Like Add, with a handle that removes the listener when it goes away.
     [[nodiscard]] Connection Connect(Listener listener) {
         Id id = Add(std::move(listener));
@@ -67,33 +67,36 @@ class Event {
     }
     void Clear() {
         for (auto& slot : state_->slots)
-            slot.id = 0;
-        Compact();
+            Drop(*state_, *slot);
+        CompactState(*state_);
     }
     bool empty() const {
         for (const auto& slot : state_->slots) {
-            if (slot.id != 0) return false;
+            if (slot->id != 0) return false;
         }
         return true;
     }
     std::size_t size() const {
         std::size_t n = 0;
         for (const auto& slot : state_->slots)
-            n += slot.id != 0;
+            n += slot->id != 0;
         return n;
     }
 
+    // Each listener lives in a slot of its own that stays put while the
+    // event is raised (removal only marks it), so the list may grow under a
+    // running listener without moving it, and nothing is copied per call.
     void Raise(Args... args) {
-        auto keep = state_;  // a listener may destroy the event's owner
-        ++keep->raising;
-        const std::size_t count = keep->slots.size();
+        State& state = *state_;
+        std::shared_ptr<State> keep;  // filled by ~Event during the raise
+        if (state.raising++ == 0) state.keeper = &keep;
+        const std::size_t count = state.slots.size();
         for (std::size_t i = 0; i < count; ++i) {
-            if (keep->slots[i].id == 0) continue;
-            auto fn = keep->slots[i].fn;  // the vector may grow under us
-            fn(args...);
+            const Slot& slot = *state.slots[i];
+            if (slot.id != 0) slot.fn(args...);
         }
-        --keep->raising;
-        CompactState(*keep);
+        if (--state.raising == 0) state.keeper = nullptr;
+        CompactState(state);
     }
     void operator()(Args... args) { Raise(args...); }
 
@@ -103,22 +106,29 @@ class Event {
         Listener fn;
     };
     struct State {
-        std::vector<Slot> slots;
+        std::vector<std::unique_ptr<Slot>> slots;
         Id nextId = 0;
         int raising = 0;
+        std::size_t removed = 0;  // slots marked but not yet erased
+        std::shared_ptr<State>* keeper = nullptr;
     };
 
+    static void Drop(State& state, Slot& slot) {
+        if (slot.id == 0) return;
+        slot.id = 0;
+        ++state.removed;
+    }
     static void RemoveFrom(State& state, Id id) {
         for (auto& slot : state.slots) {
-            if (slot.id == id) slot.id = 0;
+            if (slot->id == id) Drop(state, *slot);
         }
         CompactState(state);
     }
     static void CompactState(State& state) {
-        if (state.raising > 0) return;
-        std::erase_if(state.slots, [](const Slot& s) { return s.id == 0; });
+        if (state.raising > 0 || state.removed == 0) return;
+        state.removed = 0;
+        std::erase_if(state.slots, [](const std::unique_ptr<Slot>& s) { return s->id == 0; });
     }
-    void Compact() { CompactState(*state_); }
 
     std::shared_ptr<State> state_;
 };

@@ -311,13 +311,13 @@ void ContactTracker::Track(PhysicsWorld& physics, std::int64_t step) {
     exited_.clear();
     collisions_.clear();
     CollectVolumes(physics);
-    CollectManifolds(physics, step);
+    CollectManifolds(physics);
     CollectParts(physics, step);
     DiffTriggers();
     DiffContacts(step);
 }
 
-void ContactTracker::CollectManifolds(PhysicsWorld& physics, std::int64_t step) {
+void ContactTracker::CollectManifolds(PhysicsWorld& physics) {
     btDispatcher* dispatcher = physics.bullet().getDispatcher();
     const int count = dispatcher->getNumManifolds();
     for (int i = 0; i < count; ++i) {
@@ -347,20 +347,19 @@ void ContactTracker::CollectManifolds(PhysicsWorld& physics, std::int64_t step) 
             overlaps_.push_back({trigger->physicsId(), other->physicsId(), trigger, other});
             continue;
         }
-        ContactPair pair;
         const bool swap = a->physicsId() > b->physicsId();
-        pair.idA = swap ? b->physicsId() : a->physicsId();
-        pair.idB = swap ? a->physicsId() : b->physicsId();
-        pair.a = swap ? b : a;
-        pair.b = swap ? a : b;
-        pair.lastSeen = step;
-        pair.point = bt::FromBt(swap ? cp.getPositionWorldOnA() : cp.getPositionWorldOnB());
+        Touch touch;
+        touch.idA = swap ? b->physicsId() : a->physicsId();
+        touch.idB = swap ? a->physicsId() : b->physicsId();
+        touch.a = swap ? b : a;
+        touch.b = swap ? a : b;
+        touch.point = bt::FromBt(swap ? cp.getPositionWorldOnA() : cp.getPositionWorldOnB());
         // Bullet's normal points from body 1 towards body 0.
         const Vec3 n = bt::FromBt(cp.m_normalWorldOnB);
-        pair.normalOnB = swap ? -n : n;
-        pair.impulse = impulse;
-        pair.order = static_cast<std::uint32_t>(touching_.size());
-        touching_.push_back(pair);
+        touch.normalOnB = swap ? -n : n;
+        touch.impulse = impulse;
+        touch.order = static_cast<std::uint32_t>(touching_.size());
+        touching_.push_back(touch);
     }
 }
 
@@ -410,28 +409,33 @@ void ContactTracker::DiffTriggers() {
     pairs_.swap(nextPairs_);
 }
 
+// A pair that goes on touching keeps its references and takes this step's
+// point; only a new pair takes references.
 void ContactTracker::DiffContacts(std::int64_t step) {
     // Several manifolds may report one collider pair; the first counts.
-    std::sort(touching_.begin(), touching_.end(), ContactPair::InStepOrder);
-    touching_.erase(
-        std::unique(touching_.begin(), touching_.end(),
-                    [](const ContactPair& x, const ContactPair& y) { return x.SameAs(y); }),
-        touching_.end());
+    std::sort(touching_.begin(), touching_.end(), Touch::InStepOrder);
+    touching_.erase(std::unique(touching_.begin(), touching_.end(),
+                                [](const Touch& x, const Touch& y) { return x.SameAs(y); }),
+                    touching_.end());
     merged_.clear();
     std::size_t i = 0, j = 0;
     while (i < touching_.size() || j < contacts_.size()) {
-        if (j == contacts_.size() || (i < touching_.size() && touching_[i] < contacts_[j])) {
-            const ContactPair& p = touching_[i++];
-            merged_.push_back(p);
+        if (j == contacts_.size() || (i < touching_.size() && contacts_[j].After(touching_[i]))) {
+            const Touch& t = touching_[i++];
+            ContactPair p{t.idA, t.idB, t.a, t.b};
+            p.Take(t, step);
             pending_.push_back(
                 {Kind::CollisionEnter, static_cast<std::uint32_t>(collisions_.size())});
             collisions_.push_back(p);
-        } else if (i == touching_.size() || contacts_[j] < touching_[i]) {
-            const ContactPair& p = contacts_[j++];
-            if (step - p.lastSeen < kContactHysteresisSteps && p.a && p.b) merged_.push_back(p);
+            merged_.push_back(std::move(p));
+        } else if (i == touching_.size() || contacts_[j].Before(touching_[i])) {
+            ContactPair& p = contacts_[j++];
+            if (step - p.lastSeen < kContactHysteresisSteps && p.a && p.b)
+                merged_.push_back(std::move(p));
         } else {
-            merged_.push_back(touching_[i++]);
-            ++j;
+            ContactPair& p = contacts_[j++];
+            p.Take(touching_[i++], step);
+            merged_.push_back(std::move(p));
         }
     }
     contacts_.swap(merged_);

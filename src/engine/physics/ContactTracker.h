@@ -128,6 +128,27 @@ class ContactTracker {
         bool inWorld;
         bool hasWheels;
     };
+    // One manifold's touch this step, gathered without taking references.
+    struct Touch {
+        std::uint64_t idA;
+        std::uint64_t idB;
+        Collider* a;
+        Collider* b;
+        Vec3 point;
+        Vec3 normalOnB;  // from B towards A
+        float impulse;
+        std::uint32_t order;  // the manifold's place this step
+        // Pair order, then the manifolds' order: what a stable sort gives,
+        // without the buffer std::stable_sort takes.
+        static bool InStepOrder(const Touch& x, const Touch& y) {
+            if (x.idA != y.idA) return x.idA < y.idA;
+            if (x.idB != y.idB) return x.idB < y.idB;
+            return x.order < y.order;
+        }
+        bool SameAs(const Touch& o) const { return idA == o.idA && idB == o.idB; }
+    };
+    // A touching collider pair; its references are taken once, when it
+    // starts touching, and live as long as the pair does.
     struct ContactPair {
         std::uint64_t idA;
         std::uint64_t idB;
@@ -137,18 +158,14 @@ class ContactTracker {
         Vec3 point{0.0f};
         Vec3 normalOnB{0.0f};  // from B towards A
         float impulse = 0.0f;
-        std::uint32_t order = 0;  // the manifold's place this step
-        bool operator<(const ContactPair& o) const {
-            return idA != o.idA ? idA < o.idA : idB < o.idB;
+        bool Before(const Touch& t) const { return idA != t.idA ? idA < t.idA : idB < t.idB; }
+        bool After(const Touch& t) const { return idA != t.idA ? idA > t.idA : idB > t.idB; }
+        void Take(const Touch& t, std::int64_t step) {
+            lastSeen = step;
+            point = t.point;
+            normalOnB = t.normalOnB;
+            impulse = t.impulse;
         }
-        // Pair order, then the manifolds' order: what a stable sort gives,
-        // without the buffer std::stable_sort takes.
-        static bool InStepOrder(const ContactPair& x, const ContactPair& y) {
-            if (x.idA != y.idA) return x.idA < y.idA;
-            if (x.idB != y.idB) return x.idB < y.idB;
-            return x.order < y.order;
-        }
-        bool SameAs(const ContactPair& o) const { return idA == o.idA && idB == o.idB; }
     };
     // The callbacks; a receiver whose class turned out not to override one
     // is skipped.
@@ -164,7 +181,7 @@ class ContactTracker {
     void Track(PhysicsWorld& physics, std::int64_t step);
     void CollectVolumes(PhysicsWorld& physics);
     static void PlaceVolume(Volume& v);
-    void CollectManifolds(PhysicsWorld& physics, std::int64_t step);
+    void CollectManifolds(PhysicsWorld& physics);
     void RefreshParts(PhysicsWorld& physics);
     void BoundParts(PhysicsWorld& physics);
     void CollectParts(PhysicsWorld& physics, std::int64_t step);
@@ -190,7 +207,8 @@ class ContactTracker {
     std::uint64_t volumesLayout_ = 0;
     std::vector<Overlap> overlaps_;
     std::vector<TriggerPair> pairs_, nextPairs_, exited_;
-    std::vector<ContactPair> touching_, contacts_, merged_, collisions_;
+    std::vector<Touch> touching_;
+    std::vector<ContactPair> contacts_, merged_, collisions_;
     std::vector<Pending> pending_;
     std::vector<std::uint64_t> forgotten_;
     bool dispatching_ = false;

@@ -118,22 +118,27 @@ void SortByDistance(std::vector<RaycastHit>& hits) {
 }
 
 // Slab test of a ray (from, along unit dir, up to len) against an oriented
-// box (its pose and that pose's inverse).
-bool RayBox(const btTransform& pose, const btTransform& inv, const btVector3& half, Vec3 from,
-            Vec3 dir, float len, float& t, Vec3& normal) {
-    const Vec3 o = bt::FromBt(inv * bt::ToBt(from));
-    const Vec3 d = bt::FromBt(inv.getBasis() * bt::ToBt(dir));
-    const Vec3 h = bt::FromBt(half);
+// box: its pose's basis, the pose's inverse and its half extents. The normal
+// is a unit axis of the box, in world space.
+bool RayBox(const btMatrix3x3& basis, const btTransform& inv, const btVector3& half,
+            const btVector3& from, const btVector3& dir, float len, float& t, btVector3& normal) {
+    const btMatrix3x3& r = inv.getBasis();
+    const btVector3& p = inv.getOrigin();
     float tNear = 0.0f, tFar = len;
     int axisNear = -1;
     float signNear = 0.0f;
     for (int i = 0; i < 3; ++i) {
-        if (std::abs(d[i]) < 1e-9f) {
-            if (o[i] < -h[i] || o[i] > h[i]) return false;
+        const btVector3& row = r[i];
+        const float o = row.x() * from.x() + row.y() * from.y() + row.z() * from.z() + p[i];
+        const float d = row.x() * dir.x() + row.y() * dir.y() + row.z() * dir.z();
+        const float h = half[i];
+        if (std::abs(d) < 1e-9f) {
+            if (o < -h || o > h) return false;
             continue;
         }
-        float t0 = (-h[i] - o[i]) / d[i];
-        float t1 = (h[i] - o[i]) / d[i];
+        const float invD = 1.0f / d;
+        float t0 = (-h - o) * invD;
+        float t1 = (h - o) * invD;
         float s = -1.0f;
         if (t0 > t1) {
             std::swap(t0, t1);
@@ -148,10 +153,16 @@ bool RayBox(const btTransform& pose, const btTransform& inv, const btVector3& ha
         if (tNear > tFar) return false;
     }
     if (axisNear < 0) return false;  // starts inside: no surface to stand on
-    Vec3 n(0.0f);
-    n[axisNear] = signNear;
-    normal = bt::FromBt(pose.getBasis() * bt::ToBt(n));
+    normal = btVector3(basis[0][axisNear], basis[1][axisNear], basis[2][axisNear]) * signNear;
     t = tNear;
+    return true;
+}
+
+bool BoxesOnly(const btCollisionShape* shape) {
+    if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return false;
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    for (int i = 0; i < compound->getNumChildShapes(); ++i)
+        if (compound->getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
     return true;
 }
 
@@ -255,86 +266,114 @@ void PhysicsWorld::FindWheelCandidates(const btCollisionObject* self, int mask,
         solids_.clear();
         const btCollisionObjectArray& objects = dynamics_->getCollisionObjectArray();
         for (int i = 0; i < objects.size(); ++i) {
-            btBroadphaseProxy* proxy = objects[i]->getBroadphaseHandle();
-            if (proxy &&
-                !(objects[i]->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
-                solids_.push_back(proxy);
+            btCollisionObject* o = objects[i];
+            const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+            if (!proxy || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+                continue;
+            const btCollisionShape* shape = o->getCollisionShape();
+            const auto* box = shape->getShapeType() == BOX_SHAPE_PROXYTYPE
+                                  ? static_cast<const btBoxShape*>(shape)
+                                  : nullptr;
+            solids_.push_back({o, proxy, box, !box && BoxesOnly(shape),
+                               box ? box->getHalfExtentsWithMargin() : btVector3(0, 0, 0),
+                               btTransform::getIdentity(), o->getUpdateRevisionInternal() - 1});
         }
     }
     wheelCandidates_.clear();
-    for (const btBroadphaseProxy* proxy : solids_) {
-        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (o == self || (proxy->m_collisionFilterGroup & mask) == 0) continue;
+    for (std::uint32_t i = 0; i < solids_.size(); ++i) {
+        const Solid& solid = solids_[i];
+        const btBroadphaseProxy* proxy = solid.proxy;
+        if (solid.object == self || (proxy->m_collisionFilterGroup & mask) == 0) continue;
         if (!TestAabbAgainstAabb2(min, max, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
-        const btCollisionShape* shape = o->getCollisionShape();
-        WheelCandidate c{o, proxy, nullptr, btTransform::getIdentity()};
-        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-            c.box = static_cast<const btBoxShape*>(shape);
-            c.inverse = o->getWorldTransform().inverse();
-        }
-        wheelCandidates_.push_back(c);
+        wheelCandidates_.push_back(i);
     }
 }
 
-bool PhysicsWorld::WheelRay(const WheelCollider& wheel, Vec3 from, Vec3 to, RaycastHit& hit) {
+// The ray against one solid: a box through its kept inverse, a compound of
+// boxes child by child, anything else through Bullet.
+bool PhysicsWorld::RaySolid(Solid& solid, const btVector3& from, const btVector3& direction,
+                            float length, float& t, btVector3& normal, int& child) {
+    const btCollisionObject* o = solid.object;
+    const btTransform& pose = o->getWorldTransform();
+    if (solid.box) {
+        if (solid.revision != o->getUpdateRevisionInternal()) {
+            solid.revision = o->getUpdateRevisionInternal();
+            solid.inverse = pose.inverse();
+        }
+        return RayBox(pose.getBasis(), solid.inverse, solid.half, from, direction, length, t,
+                      normal);
+    }
+    if (solid.boxes) {
+        const auto* compound = static_cast<const btCompoundShape*>(o->getCollisionShape());
+        bool any = false;
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            const btTransform part = pose * compound->getChildTransform(i);
+            const auto* box = static_cast<const btBoxShape*>(compound->getChildShape(i));
+            if (!RayBox(part.getBasis(), part.inverse(), box->getHalfExtentsWithMargin(), from,
+                        direction, length, t, normal))
+                continue;
+            length = t;
+            child = i;
+            any = true;
+        }
+        return any;
+    }
+    const btVector3 to = from + direction * length;
+    ClosestWithChild cb(from, to);
+    const btTransform ta(btQuaternion::getIdentity(), from);
+    const btTransform tb(btQuaternion::getIdentity(), to);
+    btCollisionWorld::rayTestSingle(ta, tb, solid.object, o->getCollisionShape(), pose, cb);
+    if (!cb.hasHit()) return false;
+    t = cb.m_closestHitFraction * length;
+    normal = cb.m_hitNormalWorld.normalized();
+    child = cb.child;
+    return true;
+}
+
+bool PhysicsWorld::WheelRay(const WheelCollider& wheel, const btVector3& from,
+                            const btVector3& direction, float length, WheelGround& hit) {
     Rigidbody* own = wheel.simulatedBody();
-    const btVector3 a = bt::ToBt(from), b = bt::ToBt(to);
-    const float len = glm::length(to - from);
-    btVector3 mn = a, mx = a;
-    mn.setMin(b);
-    mx.setMax(b);
+    const btVector3 to = from + direction * length;
+    btVector3 mn = from, mx = from;
+    mn.setMin(to);
+    mx.setMax(to);
     // One candidate search per body and step: the wheels of a body are
     // simulated one after another and share what lies around the body.
     const int mask = static_cast<int>(masks_[wheel.gameObject().layer() & 31]);
     if (wheelCandidatesFor_ != own || wheelCandidatesStep_ != steps_ ||
-        wheelCandidatesMask_ != mask || !own) {
+        wheelCandidatesMask_ != mask || solidsLayout_ != layoutVersion_ || !own) {
         wheelCandidatesFor_ = own;
         wheelCandidatesStep_ = steps_;
         wheelCandidatesMask_ = mask;
         btVector3 qmn = mn, qmx = mx;
         if (own && own->body()->getBroadphaseHandle()) {
-            qmn = own->body()->getBroadphaseHandle()->m_aabbMin - btVector3(len, len, len);
-            qmx = own->body()->getBroadphaseHandle()->m_aabbMax + btVector3(len, len, len);
+            const btVector3 margin(length, length, length);
+            qmn = own->body()->getBroadphaseHandle()->m_aabbMin - margin;
+            qmx = own->body()->getBroadphaseHandle()->m_aabbMax + margin;
             qmn.setMin(mn);
             qmx.setMax(mx);
         }
         FindWheelCandidates(own ? own->body() : nullptr, mask, qmn, qmx);
     }
 
-    // Unit(to - from), with the length it takes once.
-    const Vec3 dir = len > 1e-12f ? (to - from) / len : Vec3(0.0f, 0.0f, 1.0f);
-    float best = len;
+    float best = length;
     bool any = false;
-    for (const WheelCandidate& candidate : wheelCandidates_) {
-        const btBroadphaseProxy* proxy = candidate.proxy;
+    for (std::uint32_t index : wheelCandidates_) {
+        Solid& solid = solids_[index];
+        const btBroadphaseProxy* proxy = solid.proxy;
         if (!TestAabbAgainstAabb2(mn, mx, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
-        btCollisionObject* o = candidate.object;
         float t = 0.0f;
-        Vec3 n(0.0f);
+        btVector3 n;
         int child = -1;
-        if (candidate.box) {
-            if (!RayBox(o->getWorldTransform(), candidate.inverse,
-                        candidate.box->getHalfExtentsWithMargin(), from, dir, best, t, n))
-                continue;
-        } else {
-            ClosestWithChild cb(a, b);
-            btTransform ta(btQuaternion::getIdentity(), a), tb(btQuaternion::getIdentity(), b);
-            btCollisionWorld::rayTestSingle(ta, tb, o, o->getCollisionShape(),
-                                            o->getWorldTransform(), cb);
-            if (!cb.hasHit()) continue;
-            t = cb.m_closestHitFraction * len;
-            if (t >= best) continue;
-            n = bt::FromBt(cb.m_hitNormalWorld);
-            child = cb.child;
-        }
-        Collider* c = ColliderOf(o, child);
+        if (!RaySolid(solid, from, direction, best, t, n, child) || t >= best) continue;
+        Collider* c = ColliderOf(solid.object, child);
         if (!c) continue;
         best = t;
         any = true;
         hit.collider = c;
+        hit.object = solid.object;
         hit.distance = t;
-        hit.point = from + dir * t;
-        hit.normal = Unit(n);
+        hit.normal = n;
     }
     return any;
 }

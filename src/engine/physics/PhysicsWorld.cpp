@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -27,9 +28,7 @@ int GroupOf(int layer) {
     return static_cast<int>(1u << static_cast<unsigned>(layer & 31));
 }
 
-bool Finite(const btTransform& t, const btVector3& v) {
-    const btVector3& p = t.getOrigin();
-    const btQuaternion q = t.getRotation();
+bool Finite(const btVector3& p, const btQuaternion& q, const btVector3& v) {
     return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z()) &&
            std::isfinite(q.w()) && std::isfinite(v.x()) && std::isfinite(v.y()) &&
            std::isfinite(v.z());
@@ -64,6 +63,8 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     // Fixed solver order: the same inputs give the same result.
     dynamics_->getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
     wheelCandidates_.reserve(64);
+    wheelForce_.setZero();
+    wheelTorque_.setZero();
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -80,6 +81,7 @@ PhysicsWorld& PhysicsWorld::Of(World& world) {
 
 void PhysicsWorld::SetGravity(Vec3 g) {
     gravity_ = g;
+    gravityMagnitude_ = glm::length(g);
     dynamics_->setGravity(bt::ToBt(g));
     for (Rigidbody* b : bodies_)
         b->ApplyFlags();
@@ -173,6 +175,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
     EraseValue(bodies_, &body);
     EraseValue(dirtyBodies_, &body);
     if (wheelCandidatesFor_ == &body) wheelCandidatesFor_ = nullptr;
+    if (wheelForceBody_ == &body) wheelForceBody_ = nullptr;
     if (body.body_ && body.body_->isInWorld()) dynamics_->removeRigidBody(body.body_.get());
     contacts_.Forget(body.id_);
     // Colliders that stay behind (only the body went away) become static.
@@ -397,7 +400,9 @@ void PhysicsWorld::WriteBodyOut(Rigidbody& body) {
     btRigidBody& rb = *body.body_;
     if (body.isKinematic_ || !rb.isActive()) return;
     const btTransform& t = rb.getWorldTransform();
-    if (!Finite(t, rb.getLinearVelocity()) || !std::isfinite(rb.getAngularVelocity().x())) {
+    const btQuaternion q = t.getRotation();
+    if (!Finite(t.getOrigin(), q, rb.getLinearVelocity()) ||
+        !std::isfinite(rb.getAngularVelocity().x())) {
         // A blown-up body goes back to its last good pose, at rest.
         ++invalidBodies_;
         Log::Error("Rigidbody '" + body.gameObject().name() +
@@ -407,7 +412,7 @@ void PhysicsWorld::WriteBodyOut(Rigidbody& body) {
         SyncBodyIn(body);
         return;
     }
-    const Quat rot = bt::FromBt(t.getRotation());
+    const Quat rot = bt::FromBt(q);
     body.transform().SetPose(bt::FromBt(t.getOrigin()) - rot * body.centerOfMass_, rot);
     body.syncedVersion_ = body.transform().version();
 }
@@ -425,6 +430,7 @@ void PhysicsWorld::FixedStep(float dt) {
         CProfileSample zone("PhysicsWorld::Wheels");
         for (std::size_t i = 0; i < wheels_.size(); ++i)
             wheels_[i]->Simulate(*this, dt);
+        ApplyWheelForces();
     }
     dynamics_->stepSimulation(dt, 0, dt);
     ++steps_;
@@ -434,6 +440,28 @@ void PhysicsWorld::FixedStep(float dt) {
             WriteBodyOut(*b);
     }
     contacts_.Update(*this, steps_);
+}
+
+void PhysicsWorld::AddWheelForce(Rigidbody& body, const btVector3& force, const btVector3& rel) {
+    if (wheelForceBody_ != &body) {
+        ApplyWheelForces();
+        wheelForceBody_ = &body;
+    }
+    wheelForce_ += force;
+    wheelTorque_ += rel.cross(force * body.body_->getLinearFactor());
+}
+
+// What btRigidBody::applyForce does per force, once for the sum.
+void PhysicsWorld::ApplyWheelForces() {
+    Rigidbody* body = std::exchange(wheelForceBody_, nullptr);
+    if (body && body->body_ && !body->isKinematic_) {
+        btRigidBody& rb = *body->body_;
+        rb.activate();
+        rb.applyCentralForce(wheelForce_);
+        rb.applyTorque(wheelTorque_);
+    }
+    wheelForce_.setZero();
+    wheelTorque_.setZero();
 }
 
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) {

@@ -53,6 +53,7 @@ class PhysicsWorld : public WorldSystem {
     static PhysicsWorld& Of(World& world);
 
     Vec3 gravity() const { return gravity_; }
+    float gravityMagnitude() const { return gravityMagnitude_; }
     void SetGravity(Vec3 g);
 
     // Layer collision matrix; every pair collides until ignored.
@@ -104,9 +105,23 @@ class PhysicsWorld : public WorldSystem {
     void RemoveCollider(Collider& collider);
     void MarkBodyShapeDirty(Rigidbody& body);
     void RefreshBodyFlags(Rigidbody& body);
-    // Nearest hit of a wheel's ray among what the ray's box touches,
-    // skipping the wheel's own body and triggers.
-    bool WheelRay(const WheelCollider& wheel, Vec3 from, Vec3 to, RaycastHit& hit);
+    // What a wheel's ray hit: the collider, the object (a body's or the
+    // collider's own), the distance along the ray and the unit normal.
+    struct WheelGround {
+        Collider* collider = nullptr;
+        const btCollisionObject* object = nullptr;
+        float distance = 0.0f;
+        btVector3 normal;
+    };
+    // Nearest hit of a wheel's ray (from, along the unit direction, over
+    // length) among what the ray's box touches, skipping the wheel's own
+    // body and triggers.
+    bool WheelRay(const WheelCollider& wheel, const btVector3& from, const btVector3& direction,
+                  float length, WheelGround& hit);
+    // A wheel's force on its body (at rel from the body's centre of mass),
+    // summed with the other wheels' of the body and applied once, before
+    // the Bullet step.
+    void AddWheelForce(Rigidbody& body, const btVector3& force, const btVector3& rel);
 
     btDiscreteDynamicsWorld& bullet() { return *dynamics_; }
     World& world() { return world_; }
@@ -122,6 +137,7 @@ class PhysicsWorld : public WorldSystem {
     void SyncBodyIn(Rigidbody& body);
     void WriteBodyOut(Rigidbody& body);
     void RefreshAllFilters();
+    void ApplyWheelForces();
     // The solid objects (not triggers, not `self`) on `mask` whose bounds
     // meet the box, into wheelCandidates_.
     void FindWheelCandidates(const btCollisionObject* self, int mask, const btVector3& min,
@@ -132,6 +148,7 @@ class PhysicsWorld : public WorldSystem {
 
     World& world_;
     Vec3 gravity_{0.0f, -9.81f, 0.0f};
+    float gravityMagnitude_ = 9.81f;
     std::array<std::uint32_t, 32> masks_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -150,21 +167,33 @@ class PhysicsWorld : public WorldSystem {
     std::vector<Collider*> triggers_;
     std::vector<WheelCollider*> wheels_;
     std::vector<Rigidbody*> dirtyBodies_;
-    std::vector<btBroadphaseProxy*> solids_;  // every object that is not a trigger
-    std::uint64_t solidsLayout_ = 0;
-    // A solid object near the body whose wheels are being simulated; a box's
-    // inverse pose is worked out once for all its wheels.
-    struct WheelCandidate {
+    // Every object that is not a trigger; a box's inverse pose is kept until
+    // the object moves (Bullet's update revision), so a static box is
+    // inverted once.
+    struct Solid {
         btCollisionObject* object;
         const btBroadphaseProxy* proxy;
         const btBoxShape* box;  // null for other shapes
+        bool boxes;             // a compound of boxes only (a body's usual shape)
+        btVector3 half;         // a box's half extents, margin included
         btTransform inverse;
+        int revision;  // of the object's pose when inverted
     };
-    std::vector<WheelCandidate> wheelCandidates_;
+    bool RaySolid(Solid& solid, const btVector3& from, const btVector3& direction, float length,
+                  float& t, btVector3& normal, int& child);
+    std::vector<Solid> solids_;
+    std::uint64_t solidsLayout_ = 0;
+    // The solids near the body whose wheels are being simulated (indices
+    // into solids_).
+    std::vector<std::uint32_t> wheelCandidates_;
     const Rigidbody* wheelCandidatesFor_ = nullptr;
     std::int64_t wheelCandidatesStep_ = -1;
     int wheelCandidatesMask_ = 0;
     bool filtersDirty_ = false;
+    // The wheel forces not yet applied: one body's at a time.
+    Rigidbody* wheelForceBody_ = nullptr;
+    btVector3 wheelForce_;
+    btVector3 wheelTorque_;
 };
 
 }  // namespace eng

@@ -113,7 +113,12 @@ void WheelCollider::Airborne(Vec3 origin, Vec3 down, float dt) {
                            ? 0.0f
                            : angularVelocity_ - Sign(angularVelocity_) * brake;
     angularVelocity_ *= 0.99f;  // bearing friction of a free wheel
-    spinAngle_ = std::fmod(spinAngle_ + angularVelocity_ * dt * kRadToDeg, 360.0f);
+    Spin(dt);
+}
+
+void WheelCollider::Spin(float dt) {
+    spinAngle_ += angularVelocity_ * dt * kRadToDeg;
+    if (std::abs(spinAngle_) >= 360.0f) spinAngle_ = std::fmod(spinAngle_, 360.0f);
 }
 
 WheelForces WheelCollider::SolveContact(const WheelContact& contact, float& angularVelocity) const {
@@ -160,30 +165,92 @@ WheelForces WheelCollider::SolveContact(const WheelContact& contact, float& angu
     return out;
 }
 
+struct WheelCollider::Frame {
+    btVector3 origin;
+    btVector3 right, up, forward;
+};
+
+namespace {
+// The scale a transform's world matrix carries, without refreshing it.
+Vec3 ChainScale(const Transform& t) {
+    Vec3 s = t.localScale();
+    for (const Transform* p = t.parent(); p; p = p->parent())
+        s = p->localScale() * s;
+    return s;
+}
+}  // namespace
+
+bool WheelCollider::MountHolds(const Rigidbody& rb) const {
+    return mount_.body == &rb && mount_.center == center &&
+           mount_.centerOfMass == rb.centerOfMass() &&
+           transform().version() - mount_.wheelVersion ==
+               rb.transform().version() - mount_.bodyVersion &&
+           mount_.bodyScale == ChainScale(rb.transform());
+}
+
+// Bullet's pose of the body is the Transform's (synced in before the wheels,
+// written back after every step), so the attach point can be taken from the
+// Transforms once and carried by the Bullet pose from then on.
+void WheelCollider::Remount(const Rigidbody& rb) {
+    const Transform& own = transform();
+    const Transform& bodyT = rb.transform();
+    mount_.body = &rb;
+    mount_.wheelVersion = own.version();
+    mount_.bodyVersion = bodyT.version();
+    mount_.center = center;
+    mount_.centerOfMass = rb.centerOfMass();
+    mount_.bodyScale = ChainScale(bodyT);
+    mount_.attach =
+        bt::FromBt(rb.body()->getWorldTransform().invXform(bt::ToBt(own.TransformPoint(center))));
+    localDown_ = (glm::inverse(own.rotation()) * -bodyT.up()) / SafeScale(own.lossyScale());
+}
+
+void WheelCollider::FrameOnBody(const Rigidbody& rb, Frame& frame) {
+    if (!MountHolds(rb)) Remount(rb);
+    const btTransform& pose = rb.body()->getWorldTransform();
+    const btMatrix3x3& basis = pose.getBasis();
+    frame.origin = pose * bt::ToBt(mount_.attach);
+    frame.right = basis.getColumn(0);
+    frame.up = basis.getColumn(1);
+    frame.forward = basis.getColumn(2);
+}
+
+// A wheel without a body steps in its own object's frame.
+void WheelCollider::FrameOfOwn(Frame& frame) {
+    const Transform& own = transform();
+    mount_.body = nullptr;
+    frame.origin = bt::ToBt(own.TransformPoint(center));
+    frame.right = bt::ToBt(own.right());
+    frame.up = bt::ToBt(own.up());
+    frame.forward = bt::ToBt(own.forward());
+    localDown_ = Vec3(0.0f, -1.0f, 0.0f) / SafeScale(own.lossyScale());
+}
+
 void WheelCollider::Simulate(PhysicsWorld& physics, float dt) {
     Rigidbody* rb = simulatedBody();
-    const Transform& bodyT = rb ? rb->transform() : transform();
-    const Vec3 up = bodyT.up();
-    const Vec3 down = -up;
-    const Vec3 origin = transform().TransformPoint(center);
+    Frame frame;
+    if (rb && rb->body())
+        FrameOnBody(*rb, frame);
+    else
+        FrameOfOwn(frame);
+    const btVector3 down = -frame.up;
     const float reach = suspensionDistance + radius;
-    localDown_ =
-        (glm::inverse(transform().rotation()) * down) / SafeScale(transform().lossyScale());
 
-    RaycastHit ground;
-    if (!physics.WheelRay(*this, origin, origin + down * reach, ground)) {
-        Airborne(origin, down, dt);
+    PhysicsWorld::WheelGround ground;
+    if (!physics.WheelRay(*this, frame.origin, down, reach, ground)) {
+        Airborne(bt::FromBt(frame.origin), bt::FromBt(down), dt);
         return;
     }
     grounded_ = true;
     const float x = reach - ground.distance;
     const float xSpeed = dt > 0.0f ? (x - compression_) / dt : 0.0f;
     compression_ = x;
-    wheelCenter_ = origin + down * (ground.distance - radius);
     travel_ = ground.distance - radius;
+    wheelCenter_ = bt::FromBt(frame.origin + down * travel_);
+    const btVector3 point = frame.origin + down * ground.distance;
     hit_.collider = ground.collider;
-    hit_.point = ground.point;
-    hit_.normal = ground.normal;
+    hit_.point = bt::FromBt(point);
+    hit_.normal = bt::FromBt(ground.normal);
 
     if (!rb || rb->isKinematic() || !rb->body() || dt <= 0.0f) {
         hit_.force = 0.0f;
@@ -193,20 +260,29 @@ void WheelCollider::Simulate(PhysicsWorld& physics, float dt) {
     if (steerAngle != steeredAngle_) {
         steeredAngle_ = steerAngle;
         steer_ = Euler::AngleAxis(steerAngle, Euler::Up);
+        steerForward_ = steer_ * Euler::Forward;
     }
+    const btRigidBody& body = *rb->body();
+    const btVector3 rel = point - body.getCenterOfMassPosition();
+    btVector3 velocity = body.getVelocityInLocalPoint(rel);
+    // The ground's own motion, when it is another body.
+    const btRigidBody* under = btRigidBody::upcast(ground.object);
+    Rigidbody* other =
+        under && under != &body ? static_cast<Rigidbody*>(under->getUserPointer()) : nullptr;
+    if (other) velocity -= under->getVelocityInLocalPoint(point - under->getCenterOfMassPosition());
+
     WheelContact contact;
     contact.sprungMass = rb->mass() / static_cast<float>(std::max(1, rb->wheelCount()));
-    contact.gravity = glm::length(physics.gravity());
+    contact.gravity = physics.gravityMagnitude();
     contact.compression = x;
     contact.compressionSpeed = xSpeed;
-    contact.normal = ground.normal;
+    contact.normal = hit_.normal;
     // The steer turns about the body's up: in the body's frame, about Up.
-    contact.heading = bodyT.rotation() * (steer_ * Euler::Forward);
-    contact.fallbackForward = bodyT.forward();
-    contact.fallbackRight = bodyT.right();
-    contact.pointVelocity = rb->GetPointVelocity(ground.point);
-    Rigidbody* other = ground.rigidbody();
-    if (other && other != rb) contact.pointVelocity -= other->GetPointVelocity(ground.point);
+    contact.heading = bt::FromBt(frame.right * steerForward_.x + frame.up * steerForward_.y +
+                                 frame.forward * steerForward_.z);
+    contact.fallbackForward = bt::FromBt(frame.forward);
+    contact.fallbackRight = bt::FromBt(frame.right);
+    contact.pointVelocity = bt::FromBt(velocity);
     contact.dt = dt;
     const WheelForces f = SolveContact(contact, angularVelocity_);
     hit_.force = f.load;
@@ -215,12 +291,12 @@ void WheelCollider::Simulate(PhysicsWorld& physics, float dt) {
     hit_.forwardSlip = f.forwardSlip;
     hit_.sidewaysSlip = f.sidewaysSlip;
 
-    const Vec3 at = ground.point + up * forceAppPointDistance;
-    const Vec3 total = up * f.load + f.forward * f.forwardForce + f.sideways * f.sidewaysForce;
-    rb->AddForceAtPosition(total, at, ForceMode::Force);
-    if (other && other != rb && !other->isKinematic())
-        other->AddForceAtPosition(-total, ground.point, ForceMode::Force);
-    spinAngle_ = std::fmod(spinAngle_ + angularVelocity_ * dt * kRadToDeg, 360.0f);
+    const btVector3 total =
+        frame.up * f.load + bt::ToBt(f.forward * f.forwardForce + f.sideways * f.sidewaysForce);
+    physics.AddWheelForce(*rb, total, rel + frame.up * forceAppPointDistance);
+    if (other && !other->isKinematic())
+        other->AddForceAtPosition(-bt::FromBt(total), hit_.point, ForceMode::Force);
+    Spin(dt);
 }
 
 }  // namespace eng

@@ -115,7 +115,9 @@ class WheelCollider : public Collider {
     WheelForces SolveContact(const WheelContact& contact, float& angularVelocity) const;
 
     // --- physics layer internals ---
-    // One step of suspension and tyre forces on the attached body.
+    // One step of suspension and tyre forces on the attached body. The pose
+    // comes from the Bullet body itself; the Transforms are read only when
+    // the wheel's place on its body may have changed.
     void Simulate(PhysicsWorld& physics, float dt);
     Vec3 wheelCenter() const { return wheelCenter_; }
 
@@ -124,7 +126,28 @@ class WheelCollider : public Collider {
     Vec3 LocalCenter() const override { return center; }
 
   private:
+    // Where the wheel sits on its body: the attach point in the body's
+    // centre-of-mass frame, good while nothing between the wheel and the
+    // body moves (the wheel's version moves by as much as the body's) and
+    // the body's scale, centre of mass and the wheel's centre stay.
+    struct Mount {
+        const Rigidbody* body = nullptr;
+        std::uint32_t wheelVersion = 0;
+        std::uint32_t bodyVersion = 0;
+        Vec3 center{0.0f};
+        Vec3 centerOfMass{0.0f};
+        Vec3 bodyScale{1.0f};
+        Vec3 attach{0.0f};
+    };
+    // The attach point and the body's axes, in world space.
+    struct Frame;
+    void FrameOnBody(const Rigidbody& rb, Frame& frame);
+    void FrameOfOwn(Frame& frame);
+    bool MountHolds(const Rigidbody& rb) const;
+    void Remount(const Rigidbody& rb);
     void Airborne(Vec3 origin, Vec3 down, float dt);
+    // Turns the visible wheel by the step's spin.
+    void Spin(float dt);
 
     bool grounded_ = false;
     WheelHit hit_;
@@ -136,6 +159,8 @@ class WheelCollider : public Collider {
     Vec3 localDown_{0.0f, -1.0f, 0.0f};  // the body's down in the wheel's frame, per unit
     float steeredAngle_ = 0.0f;          // the angle steer_ was made for
     Quat steer_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 steerForward_{0.0f, 0.0f, 1.0f};  // steer_ * forward, in the body's frame
+    Mount mount_;
 };
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -63,6 +64,36 @@ TEST(Event, ClearDuringARaiseStopsTheRest) {
     e.Raise();
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(e.empty());
+}
+
+TEST(Event, ListenerThatAddsManyOthersKeepsItsOwnState) {
+    Event<> e;
+    std::vector<int> own(64, 7);  // held by the running listener
+    int total = 0, late = 0;
+    e.Add([&, own] {
+        for (int i = 0; i < 100; ++i)
+            e.Add([&] { ++late; });
+        for (int v : own)
+            total += v;
+    });
+    e.Raise();
+    EXPECT_EQ(total, 64 * 7);
+    EXPECT_EQ(late, 0);
+    e.Raise();
+    EXPECT_EQ(late, 100);
+}
+
+TEST(Event, ListenerMayDestroyTheEventItIsCalledFrom) {
+    struct Owner {
+        Event<int> changed;
+    };
+    auto owner = std::make_unique<Owner>();
+    int after = 0;
+    owner->changed.Add([&](int) { owner.reset(); });
+    owner->changed.Add([&](int v) { after += v; });  // still called: the raise keeps going
+    owner->changed.Raise(3);
+    EXPECT_EQ(owner, nullptr);
+    EXPECT_EQ(after, 3);
 }
 
 TEST(ListenerList, SkipsListenersWhoseTargetWasDestroyed) {
