@@ -197,7 +197,8 @@ bool ContactTracker::WheelInside(const WheelCollider& wheel, const Volume& v) {
     const btScalar r = wheel.radius;
     const btVector3 reach(r, r, r);
     if (!TestAabbAgainstAabb2(c - reach, c + reach, v.min, v.max)) return false;
-    if (v.kind == BOX_SHAPE_PROXYTYPE) return SphereBox(c, r, v.pose, v.half);
+    // An unturned box is its bounds: the nearest point below does.
+    if (v.kind == BOX_SHAPE_PROXYTYPE && !v.alignedBox) return SphereBox(c, r, v.pose, v.half);
     if (v.kind == SPHERE_SHAPE_PROXYTYPE) {
         const btScalar d = r + v.radius;
         return (c - v.pose.getOrigin()).length2() <= d * d;
@@ -208,8 +209,8 @@ bool ContactTracker::WheelInside(const WheelCollider& wheel, const Volume& v) {
     return (nearest - c).length2() <= r * r;
 }
 
-ContactTracker::Reach ContactTracker::ReachOf(const Volume& v, const btVector3& min,
-                                              const btVector3& max) {
+inline ContactTracker::Reach ContactTracker::ReachOf(const Volume& v, const btVector3& min,
+                                                     const btVector3& max) {
     if (!TestAabbAgainstAabb2(min, max, v.min, v.max)) return Reach::None;
     const bool inside = v.alignedBox && v.min.x() <= min.x() && v.min.y() <= min.y() &&
                         v.min.z() <= min.z() && max.x() <= v.max.x() && max.y() <= v.max.y() &&
@@ -226,6 +227,8 @@ void ContactTracker::BoundParts(PhysicsWorld& physics) {
         if (!proxy) continue;
         b.min = proxy->m_aabbMin;
         b.max = proxy->m_aabbMax;
+        b.allMin = b.min;
+        b.allMax = b.max;
         b.bit = 1u << (b.body->gameObject().layer() & 31);
     }
     for (Part& p : parts_) {
@@ -239,10 +242,17 @@ void ContactTracker::BoundParts(PhysicsWorld& physics) {
             b.wheelsMin = c - r;
             b.wheelsMax = c + r;
             b.hasWheels = true;
+        } else {
+            b.wheelsMin.setMin(c - r);
+            b.wheelsMax.setMax(c + r);
+        }
+        if (!b.inWorld) {
+            b.allMin = b.wheelsMin;
+            b.allMax = b.wheelsMax;
             continue;
         }
-        b.wheelsMin.setMin(c - r);
-        b.wheelsMax.setMax(c + r);
+        b.allMin.setMin(c - r);
+        b.allMax.setMax(c + r);
     }
 }
 
@@ -255,6 +265,10 @@ void ContactTracker::CollectParts(PhysicsWorld& physics, std::int64_t step) {
     BoundParts(physics);
     for (const Volume& v : volumes_) {
         for (BodyBounds& b : bodies_) {
+            // Most volumes lie far from most bodies: one test for the lot.
+            if ((!b.inWorld && !b.hasWheels) ||
+                !TestAabbAgainstAabb2(b.allMin, b.allMax, v.min, v.max))
+                continue;
             const bool meets = b.inWorld && v.attached != b.body && (v.mask & b.bit) != 0;
             const Reach children = meets ? ReachOf(v, b.min, b.max) : Reach::None;
             const Reach wheels = b.hasWheels ? ReachOf(v, b.wheelsMin, b.wheelsMax) : Reach::None;

@@ -124,6 +124,7 @@ class ContactTracker {
         std::uint32_t firstPart, endPart;
         btVector3 min, max;
         btVector3 wheelsMin, wheelsMax;
+        btVector3 allMin, allMax;  // around both
         std::uint32_t bit;
         bool inWorld;
         bool hasWheels;
@@ -185,7 +186,7 @@ class ContactTracker {
     void RefreshParts(PhysicsWorld& physics);
     void BoundParts(PhysicsWorld& physics);
     void CollectParts(PhysicsWorld& physics, std::int64_t step);
-    static Reach ReachOf(const Volume& v, const btVector3& min, const btVector3& max);
+    static inline Reach ReachOf(const Volume& v, const btVector3& min, const btVector3& max);
     static bool WheelInside(const WheelCollider& wheel, const Volume& v);
     static bool ChildInside(Part& p, const BodyBounds& b, const Volume& v, std::int64_t step);
     void DiffTriggers();

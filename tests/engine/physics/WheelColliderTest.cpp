@@ -125,5 +125,41 @@ TEST_F(WheelColliderTest, WheelFindsGroundThatAppearsUnderItButNotOnAnIgnoredLay
     EXPECT_TRUE(wheels[0]->isGrounded());
 }
 
+TEST_F(WheelColliderTest, AWheelMovedOnItsBodyRaysFromItsNewPlace) {
+    Car();
+    Steps(100);
+    const Vec3 before = wheels[0]->wheelCenter();
+    Transform& w = wheels[0]->transform();
+    w.SetLocalPosition(w.localPosition() + Vec3(-0.3f, 0.0f, 0.0f));
+    Steps(1);
+    const Vec3 moved = wheels[0]->wheelCenter();
+    EXPECT_NEAR(moved.x - before.x, -0.3f, 0.01f);
+    EXPECT_NEAR(moved.z, before.z, 0.01f);
+    // The body's own moves carry the wheel along as before.
+    body->transform().SetPosition(body->transform().position() + Vec3(0, 0, 2.0f));
+    Steps(1);
+    EXPECT_NEAR(wheels[0]->wheelCenter().z - moved.z, 2.0f, 0.02f);
+}
+
+TEST_F(WheelColliderTest, WheelsStandOnAnotherBodyAndPushItBack) {
+    // A heavy slab floating without gravity, the car resting on it: the
+    // wheels find the slab's box in its body and their load pushes the slab
+    // down.
+    Rigidbody* slab = Box(Vec3(0, 0.25f, 0), 4000.0f, Vec3(6, 0.5f, 6), "Slab");
+    slab->SetUseGravity(false);
+    ground = &slab->gameObject();
+    Car();
+    // Attach points 0.2 below the body, resting at half travel above 0.5.
+    body->transform().SetPosition(Vec3(0, 0.5f + 0.35f + 0.125f + 0.2f, 0));
+    Steps(3);
+    for (WheelCollider* w : wheels) {
+        WheelHit hit;
+        ASSERT_TRUE(w->GetGroundHit(hit));
+        EXPECT_EQ(hit.collider->gameObject().name(), "Slab");
+        EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
+    }
+    EXPECT_LT(slab->velocity().y, -0.05f);
+}
+
 }  // namespace
 }  // namespace eng::test
