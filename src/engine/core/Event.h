@@ -89,14 +89,12 @@ class Event {
     void Raise(Args... args) {
         State& state = *state_;
         std::shared_ptr<State> keep;  // filled by ~Event during the raise
-        if (state.raising++ == 0) state.keeper = &keep;
+        const RaiseScope scope(state, keep);
         const std::size_t count = state.slots.size();
         for (std::size_t i = 0; i < count; ++i) {
             const Slot& slot = *state.slots[i];
             if (slot.id != 0) slot.fn(args...);
         }
-        if (--state.raising == 0) state.keeper = nullptr;
-        CompactState(state);
     }
     void operator()(Args... args) { Raise(args...); }
 
@@ -111,6 +109,22 @@ class Event {
         int raising = 0;
         std::size_t removed = 0;  // slots marked but not yet erased
         std::shared_ptr<State>* keeper = nullptr;
+    };
+
+    // The extent of a raise, a listener's exception included: the outermost
+    // raise lends its `keep` to ~Event, and the list settles once the last
+    // raise is over.
+    struct RaiseScope {
+        State& state;
+        RaiseScope(State& s, std::shared_ptr<State>& keep) : state(s) {
+            if (state.raising++ == 0) state.keeper = &keep;
+        }
+        ~RaiseScope() {
+            if (--state.raising == 0) state.keeper = nullptr;
+            CompactState(state);
+        }
+        RaiseScope(const RaiseScope&) = delete;
+        RaiseScope& operator=(const RaiseScope&) = delete;
     };
 
     static void Drop(State& state, Slot& slot) {

@@ -181,11 +181,11 @@ Vec3 ChainScale(const Transform& t) {
 }  // namespace
 
 bool WheelCollider::MountHolds(const Rigidbody& rb) const {
-    return mount_.body == &rb && mount_.center == center &&
-           mount_.centerOfMass == rb.centerOfMass() &&
-           transform().version() - mount_.wheelVersion ==
-               rb.transform().version() - mount_.bodyVersion &&
-           mount_.bodyScale == ChainScale(rb.transform());
+    if (mount_.body != &rb) return false;
+    const Transform& bodyT = rb.transform();
+    return transform().version() - mount_.wheelVersion == bodyT.version() - mount_.bodyVersion &&
+           mount_.center == center && mount_.centerOfMass == rb.centerOfMass() &&
+           mount_.bodyScale == ChainScale(bodyT);
 }
 
 // Bullet's pose of the body is the Transform's (synced in before the wheels,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -94,6 +95,19 @@ TEST(Event, ListenerMayDestroyTheEventItIsCalledFrom) {
     owner->changed.Raise(3);
     EXPECT_EQ(owner, nullptr);
     EXPECT_EQ(after, 3);
+}
+
+TEST(Event, AListenerThatThrowsLeavesTheEventWorking) {
+    auto e = std::make_unique<Event<>>();
+    int calls = 0;
+    const Event<>::Id thrower = e->Add([] { throw std::runtime_error("listener"); });
+    e->Add([&] { ++calls; });
+    EXPECT_THROW(e->Raise(), std::runtime_error);
+    e->Remove(thrower);
+    e->Raise();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(e->size(), 1u);
+    e.reset();  // no raise is under way any more
 }
 
 TEST(ListenerList, SkipsListenersWhoseTargetWasDestroyed) {
