@@ -74,10 +74,15 @@ class GameScreens : public ::testing::Test {
         std::filesystem::remove_all(dataDir);
     }
     // Coarse frames keep the software renderer's work small; physics still
-    // takes its fixed steps.
+    // takes its fixed steps. Only the last frame is drawn: a picture is read
+    // after it, and the frames before it would change nothing on it.
     void Run(double seconds, double frame = 1.0 / 20.0) {
-        for (double t = 0.0; t < seconds; t += frame)
-            app->Frame(frame);
+        for (double t = 0.0; t < seconds; t += frame) {
+            if (t + frame < seconds)
+                app->FrameWithoutDrawing(frame);
+            else
+                app->Frame(frame);
+        }
     }
     void Press(const std::string& name) {
         const std::string error = ui->Click(name);

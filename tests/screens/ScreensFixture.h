@@ -76,9 +76,16 @@ class ScreensFixture : public ::testing::Test {
         return ::testing::UnitTest::GetInstance()->current_test_info()->name();
     }
 
+    // Only the last frames are drawn: the pictures are read after them, and
+    // drawing the ones before would change nothing but the time it takes.
     void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            app->Frame(1.0 / 60.0);
+        constexpr int kDrawn = 2;
+        for (int i = 0; i < n; ++i) {
+            if (i < n - kDrawn)
+                app->FrameWithoutDrawing(1.0 / 60.0);
+            else
+                app->Frame(1.0 / 60.0);
+        }
     }
     void Seconds(double s) { Frames(static_cast<int>(s * 60.0 + 0.5)); }
 

@@ -281,6 +281,13 @@ void App::Frame(double seconds) {
     if (window_ && context_) SDL_GL_SwapWindow(window_);
 }
 
+void App::FrameWithoutDrawing(double seconds) {
+    if (uiInput_) uiInput_->UpdateTextInput();
+    if (render_) render_->SetDrawing(false);
+    world_.Step(seconds);
+    if (render_) render_->SetDrawing(true);
+}
+
 bool App::Capture(ImageBuffer& out) {
     return render_ && render_->renderer().ReadPixels(out);
 }

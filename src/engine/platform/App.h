@@ -59,6 +59,10 @@ class App {
 
     // One frame of `seconds`: the World's step, then the picture is shown.
     void Frame(double seconds);
+    // One frame of `seconds` that is stepped but not drawn or shown: the
+    // picture stays that of the last drawn frame. Tests that wait for game
+    // time and look only at the end spare the software rasteriser this way.
+    void FrameWithoutDrawing(double seconds);
     // The picture of the last frame (before it was shown); false headless.
     bool Capture(ImageBuffer& out);
     bool SaveScreenshot(const std::filesystem::path& path, std::string* error = nullptr);

@@ -59,6 +59,7 @@ void RenderSystem::RemoveOverlay(RenderOverlay* overlay) {
 }
 
 void RenderSystem::Render() {
+    if (!drawing_) return;
     if (!renderer_->wantsFrames()) {
         renderer_->Render(frame_);
         return;

@@ -49,6 +49,10 @@ class RenderSystem final : public WorldSystem {
     void RemoveOverlay(RenderOverlay* overlay);
 
     void Render() override;
+    // While off, frames are neither described nor drawn and the picture stays
+    // as it was (tests that wait for game time and look only at the end).
+    void SetDrawing(bool drawing) { drawing_ = drawing; }
+    bool drawing() const { return drawing_; }
     // Describes the current scene without drawing it (tests, benchmarks).
     const RenderFrame& BuildFrame();
     const RenderFrame& lastFrame() const { return frame_; }
@@ -76,6 +80,7 @@ class RenderSystem final : public WorldSystem {
     // The World's structure version the lists were gathered at; none yet.
     std::uint64_t gatheredAt_ = 0;
     bool gathered_ = false;
+    bool drawing_ = true;
 };
 
 }  // namespace eng
