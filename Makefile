@@ -35,8 +35,12 @@ run: release
 
 bench: release
 
+# Clang: at -O0 with ASan and UBSan it compiles this code in about half of
+# GCC's time. The release build and the thread-sanitizer build stay on GCC.
+ASAN_COMPILERS := -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+
 asan: setup
-	@cmake -S . -B build/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Sanitize -DRUNMAT_SANITIZE=address >/dev/null
+	@cmake -S . -B build/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Sanitize -DRUNMAT_SANITIZE=address $(ASAN_COMPILERS) >/dev/null
 	@cmake --build build/asan -j $(JOBS)
 
 # The network client and the engine's main-thread hand-over use threads; their tests also run under TSan.

@@ -60,7 +60,9 @@ option(RUNMAT_UNITY "Compile every target in unity batches" ${RUNMAT_UNITY_DEFAU
 if(RUNMAT_UNITY)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
-  add_compile_options(-Wno-subobject-linkage)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-subobject-linkage)
+  endif()
 endif()
 
 # Our own code builds warning-free; third-party headers come in as SYSTEM.

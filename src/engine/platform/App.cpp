@@ -33,8 +33,16 @@ void TextInputHook(bool active) {
 // SDL loads must stay mapped until exit: an unloaded driver shows up as leaks
 // in an unknown module, and an unloaded library with thread-local storage
 // crashes the checker's thread scan.
-void PinGLLibrariesForLeakCheck() {
 #if defined(__SANITIZE_ADDRESS__)
+#define RUNMAT_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RUNMAT_LEAK_CHECK 1
+#endif
+#endif
+
+void PinGLLibrariesForLeakCheck() {
+#if defined(RUNMAT_LEAK_CHECK)
     static const bool pinned = [] {
         for (const char* name :
              {"swrast_dri.so", "dri/swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <span>
 #include <thread>
 
@@ -175,13 +176,16 @@ TEST(OpenALAudioBackend, OpensTheNullDriverDevice) {
 TEST(OpenALAudioBackend, ALongClipIsSynthesisedOffTheCallerWhileItsVoiceWaits) {
     auto backend = eng::OpenALAudioBackend::Create();
     ASSERT_TRUE(backend);
-    std::atomic<bool> madeOnCaller{false};
+    // The worker may still be making the stopped clip's samples after the
+    // test has returned: what the generator touches is its own.
+    auto madeOnCallerFlag = std::make_shared<std::atomic<bool>>(false);
+    std::atomic<bool>& madeOnCaller = *madeOnCallerFlag;
     const auto caller = std::this_thread::get_id();
     auto synthesised = [&](float seconds) {
         return std::make_shared<eng::AudioClip>(
             "synth", static_cast<int>(seconds * 8000), 1, 8000,
-            [&](std::span<float> out, std::size_t first) {
-                madeOnCaller = madeOnCaller || std::this_thread::get_id() == caller;
+            [made = madeOnCallerFlag, caller](std::span<float> out, std::size_t first) {
+                *made = *made || std::this_thread::get_id() == caller;
                 for (std::size_t i = 0; i < out.size(); ++i)
                     out[i] = 0.25f * std::sin(static_cast<float>(first + i) * 0.05f);
             });
