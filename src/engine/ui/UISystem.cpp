@@ -103,9 +103,7 @@ void UISystem::GatherGraphics() {
     // tree with a cast per component was a seventh of a race frame.
     if (graphicsGathered_ && graphicsAt_ == world_.structureVersion()) return;
     graphics_.clear();
-    const std::vector<Canvas*>& live = canvases();
-    drawList_.assign(live.begin(), live.end());
-    for (Canvas* c : drawList_) {
+    for (Canvas* c : canvases()) {
         if (!c->isRootCanvas()) continue;
         c->gameObject().GetComponentsInChildren(canvasGraphics_);
         graphics_.insert(graphics_.end(), canvasGraphics_.begin(), canvasGraphics_.end());

@@ -57,7 +57,6 @@ class UISystem : public WorldSystem {
     std::vector<Ref<LayoutController>> controllers_;
     mutable std::vector<Canvas*> sorted_;
     // Kept between frames so that a steady frame allocates nothing.
-    std::vector<Canvas*> drawList_;
     std::vector<Graphic*> graphics_;
     std::vector<Graphic*> canvasGraphics_;
     bool graphicsGathered_ = false;
