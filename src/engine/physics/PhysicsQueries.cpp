@@ -9,8 +9,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelBody.h"
 #include "engine/physics/WheelCollider.h"
 
 namespace eng {
@@ -259,118 +259,188 @@ struct ClosestWithChild : btCollisionWorld::ClosestRayResultCallback {
 
 // The few solid objects of a scene, walked as one flat list of their proxies:
 // cheaper than a walk of the broadphase tree for every body.
-void PhysicsWorld::FindWheelCandidates(const btCollisionObject* self, int mask,
-                                       const btVector3& min, const btVector3& max) {
-    if (solidsLayout_ != layoutVersion_) {
-        solidsLayout_ = layoutVersion_;
-        solids_.clear();
-        const btCollisionObjectArray& objects = dynamics_->getCollisionObjectArray();
-        for (int i = 0; i < objects.size(); ++i) {
-            btCollisionObject* o = objects[i];
-            const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-            if (!proxy || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
-                continue;
-            const btCollisionShape* shape = o->getCollisionShape();
-            const auto* box = shape->getShapeType() == BOX_SHAPE_PROXYTYPE
-                                  ? static_cast<const btBoxShape*>(shape)
-                                  : nullptr;
-            solids_.push_back({o, proxy, box, !box && BoxesOnly(shape),
-                               box ? box->getHalfExtentsWithMargin() : btVector3(0, 0, 0),
-                               btTransform::getIdentity(), o->getUpdateRevisionInternal() - 1});
-        }
+void PhysicsWorld::RefreshSolids() {
+    solidsLayout_ = layoutVersion_;
+    solids_.clear();
+    const btCollisionObjectArray& objects = dynamics_->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject* o = objects[i];
+        const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+        if (!proxy || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+            continue;
+        const btCollisionShape* shape = o->getCollisionShape();
+        const auto* box = shape->getShapeType() == BOX_SHAPE_PROXYTYPE
+                              ? static_cast<const btBoxShape*>(shape)
+                              : nullptr;
+        Collider* own = btRigidBody::upcast(o) ? nullptr : ColliderOf(o, -1);
+        solids_.push_back({o, proxy, box, !box && BoxesOnly(shape), own,
+                           box ? box->getHalfExtentsWithMargin() : btVector3(0, 0, 0),
+                           btTransform::getIdentity(), o->getUpdateRevisionInternal() - 1});
     }
-    wheelCandidates_.clear();
-    for (std::uint32_t i = 0; i < solids_.size(); ++i) {
-        const Solid& solid = solids_[i];
+    // Room for every solid, made here so that no step allocates.
+    if (wheelCandidates_.size() < solids_.size()) wheelCandidates_.resize(solids_.size());
+}
+
+void PhysicsWorld::FindWheelCandidates(const btCollisionObject* self, int mask, Vec3 direction) {
+    if (solidsLayout_ != layoutVersion_) RefreshSolids();
+    wheelCandidateCount_ = 0;
+    // Held in locals: the candidates written below could alias them.
+    const Vec3 min = wheelRegionMin_, max = wheelRegionMax_;
+    const std::uint32_t count = static_cast<std::uint32_t>(solids_.size());
+    for (std::uint32_t i = 0; i < count; ++i) {
+        Solid& solid = solids_[i];
         const btBroadphaseProxy* proxy = solid.proxy;
-        if (solid.object == self || (proxy->m_collisionFilterGroup & mask) == 0) continue;
-        if (!TestAabbAgainstAabb2(min, max, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
-        wheelCandidates_.push_back(i);
+        const btVector3& lo = proxy->m_aabbMin;
+        const btVector3& hi = proxy->m_aabbMax;
+        if (lo.x() > max.x || hi.x() < min.x || lo.z() > max.z || hi.z() < min.z ||
+            lo.y() > max.y || hi.y() < min.y)
+            continue;
+        if ((proxy->m_collisionFilterGroup & mask) == 0 || solid.object == self) continue;
+        WheelCandidate& c = wheelCandidates_[wheelCandidateCount_++];
+        c.solid = i;
+        c.aabbMin = bt::FromBt(lo);
+        c.aabbMax = bt::FromBt(hi);
+        if (solid.box) PrepareBox(solid, direction, c);
     }
 }
 
-// The ray against one solid: a box through its kept inverse, a compound of
-// boxes child by child, anything else through Bullet.
-bool PhysicsWorld::RaySolid(Solid& solid, const btVector3& from, const btVector3& direction,
-                            float length, float& t, btVector3& normal, int& child) {
+// What every ray along `direction` shares against a box: its inverse pose
+// (kept until the box moves) and the slabs' entry and exit faces.
+void PhysicsWorld::PrepareBox(Solid& solid, Vec3 direction, WheelCandidate& c) {
+    const btCollisionObject* o = solid.object;
+    if (solid.revision != o->getUpdateRevisionInternal()) {
+        solid.revision = o->getUpdateRevisionInternal();
+        solid.inverse = o->getWorldTransform().inverse();
+    }
+    const btMatrix3x3& r = solid.inverse.getBasis();
+    const btMatrix3x3& basis = o->getWorldTransform().getBasis();
+    c.origin = bt::FromBt(solid.inverse.getOrigin());
+    for (int a = 0; a < 3; ++a) {
+        c.rows[a] = bt::FromBt(r[a]);
+        const float d = r[a].x() * direction.x + r[a].y() * direction.y + r[a].z() * direction.z;
+        const float h = solid.half[a];
+        // The ray enters through the face it heads into.
+        const float s = d > 0.0f ? -1.0f : 1.0f;
+        c.entry[a] = s * h;
+        c.exit[a] = -s * h;
+        // Along a face the slab's limits are far off either way: inside the
+        // slab the ray never leaves it, outside it never enters.
+        c.inverseDirection[a] = 1.0f / (std::abs(d) < 1e-9f ? -s * 1e-9f : d);
+        c.normals[a] = Vec3(basis[0][a], basis[1][a], basis[2][a]) * s;
+    }
+}
+
+// Slab test of a ray from `from` (along the candidate's direction, up to
+// length) against the candidate's box. The normal is a unit axis of the box.
+bool PhysicsWorld::WheelCandidate::RayBox(Vec3 from, float length, float& t, Vec3& normal) const {
+    const Vec3 o(glm::dot(rows[0], from) + origin.x, glm::dot(rows[1], from) + origin.y,
+                 glm::dot(rows[2], from) + origin.z);
+    const Vec3 t0 = (entry - o) * inverseDirection;
+    const Vec3 t1 = (exit - o) * inverseDirection;
+    // The latest entry, if it comes after the start, and the earliest exit.
+    int axisNear = t0.x > 0.0f ? 0 : -1;
+    float tNear = axisNear == 0 ? t0.x : 0.0f;
+    if (t0.y > tNear) {
+        tNear = t0.y;
+        axisNear = 1;
+    }
+    if (t0.z > tNear) {
+        tNear = t0.z;
+        axisNear = 2;
+    }
+    const float tFar = std::min(std::min(length, t1.x), std::min(t1.y, t1.z));
+    if (axisNear < 0 || tNear > tFar) return false;  // inside at the start: nothing to stand on
+    normal = normals[axisNear];
+    t = tNear;
+    return true;
+}
+
+// The ray against a solid that is not a single box: a compound of boxes
+// child by child, anything else through Bullet.
+bool PhysicsWorld::RaySolid(const Solid& solid, Vec3 start, Vec3 along, float length, float& t,
+                            Vec3& normal, int& child) {
     const btCollisionObject* o = solid.object;
     const btTransform& pose = o->getWorldTransform();
-    if (solid.box) {
-        if (solid.revision != o->getUpdateRevisionInternal()) {
-            solid.revision = o->getUpdateRevisionInternal();
-            solid.inverse = pose.inverse();
-        }
-        return RayBox(pose.getBasis(), solid.inverse, solid.half, from, direction, length, t,
-                      normal);
-    }
+    const btVector3 from = bt::ToBt(start), direction = bt::ToBt(along);
+    btVector3 n;
+    bool any = false;
     if (solid.boxes) {
         const auto* compound = static_cast<const btCompoundShape*>(o->getCollisionShape());
-        bool any = false;
         for (int i = 0; i < compound->getNumChildShapes(); ++i) {
             const btTransform part = pose * compound->getChildTransform(i);
             const auto* box = static_cast<const btBoxShape*>(compound->getChildShape(i));
             if (!RayBox(part.getBasis(), part.inverse(), box->getHalfExtentsWithMargin(), from,
-                        direction, length, t, normal))
+                        direction, length, t, n))
                 continue;
             length = t;
             child = i;
             any = true;
         }
-        return any;
+    } else {
+        const btVector3 to = from + direction * length;
+        ClosestWithChild cb(from, to);
+        const btTransform ta(btQuaternion::getIdentity(), from);
+        const btTransform tb(btQuaternion::getIdentity(), to);
+        btCollisionWorld::rayTestSingle(ta, tb, solid.object, o->getCollisionShape(), pose, cb);
+        any = cb.hasHit();
+        if (any) {
+            t = cb.m_closestHitFraction * length;
+            n = cb.m_hitNormalWorld.normalized();
+            child = cb.child;
+        }
     }
-    const btVector3 to = from + direction * length;
-    ClosestWithChild cb(from, to);
-    const btTransform ta(btQuaternion::getIdentity(), from);
-    const btTransform tb(btQuaternion::getIdentity(), to);
-    btCollisionWorld::rayTestSingle(ta, tb, solid.object, o->getCollisionShape(), pose, cb);
-    if (!cb.hasHit()) return false;
-    t = cb.m_closestHitFraction * length;
-    normal = cb.m_hitNormalWorld.normalized();
-    child = cb.child;
-    return true;
+    if (any) normal = bt::FromBt(n);
+    return any;
 }
 
-bool PhysicsWorld::WheelRay(const WheelCollider& wheel, const btVector3& from,
-                            const btVector3& direction, float length, WheelGround& hit) {
+bool PhysicsWorld::WheelRay(const WheelCollider& wheel, Vec3 from, Vec3 direction, float length,
+                            WheelGround& hit) {
     Rigidbody* own = wheel.simulatedBody();
-    const btVector3 to = from + direction * length;
-    btVector3 mn = from, mx = from;
-    mn.setMin(to);
-    mx.setMax(to);
+    const Vec3 to = from + direction * length;
+    const Vec3 mn = glm::min(from, to), mx = glm::max(from, to);
     // One candidate search per body and step: the wheels of a body are
-    // simulated one after another and share what lies around the body.
+    // simulated one after another, share what lies around the body and ray
+    // along the body's down.
     const int mask = static_cast<int>(masks_[wheel.gameObject().layer() & 31]);
-    if (wheelCandidatesFor_ != own || wheelCandidatesStep_ != steps_ ||
-        wheelCandidatesMask_ != mask || solidsLayout_ != layoutVersion_ || !own) {
+    const bool inRegion = mn.x >= wheelRegionMin_.x && mn.y >= wheelRegionMin_.y &&
+                          mn.z >= wheelRegionMin_.z && mx.x <= wheelRegionMax_.x &&
+                          mx.y <= wheelRegionMax_.y && mx.z <= wheelRegionMax_.z;
+    if (wheelCandidatesFor_ != own || !own || wheelCandidatesStep_ != steps_ ||
+        wheelCandidatesMask_ != mask || solidsLayout_ != layoutVersion_ ||
+        wheelCandidatesDirection_ != direction || !inRegion) {
         wheelCandidatesFor_ = own;
         wheelCandidatesStep_ = steps_;
         wheelCandidatesMask_ = mask;
-        btVector3 qmn = mn, qmx = mx;
+        wheelCandidatesDirection_ = direction;
+        wheelRegionMin_ = mn;
+        wheelRegionMax_ = mx;
         if (own && own->body()->getBroadphaseHandle()) {
-            const btVector3 margin(length, length, length);
-            qmn = own->body()->getBroadphaseHandle()->m_aabbMin - margin;
-            qmx = own->body()->getBroadphaseHandle()->m_aabbMax + margin;
-            qmn.setMin(mn);
-            qmx.setMax(mx);
+            const btBroadphaseProxy* proxy = own->body()->getBroadphaseHandle();
+            wheelRegionMin_ = glm::min(wheelRegionMin_, bt::FromBt(proxy->m_aabbMin) - length);
+            wheelRegionMax_ = glm::max(wheelRegionMax_, bt::FromBt(proxy->m_aabbMax) + length);
         }
-        FindWheelCandidates(own ? own->body() : nullptr, mask, qmn, qmx);
+        FindWheelCandidates(own ? own->body() : nullptr, mask, direction);
     }
 
     float best = length;
     bool any = false;
-    for (std::uint32_t index : wheelCandidates_) {
-        Solid& solid = solids_[index];
-        const btBroadphaseProxy* proxy = solid.proxy;
-        if (!TestAabbAgainstAabb2(mn, mx, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+    for (std::uint32_t i = 0; i < wheelCandidateCount_; ++i) {
+        const WheelCandidate& c = wheelCandidates_[i];
+        if (mn.x > c.aabbMax.x || mx.x < c.aabbMin.x || mn.y > c.aabbMax.y || mx.y < c.aabbMin.y ||
+            mn.z > c.aabbMax.z || mx.z < c.aabbMin.z)
+            continue;
+        const Solid& solid = solids_[c.solid];
         float t = 0.0f;
-        btVector3 n;
+        Vec3 n;
         int child = -1;
-        if (!RaySolid(solid, from, direction, best, t, n, child) || t >= best) continue;
-        Collider* c = ColliderOf(solid.object, child);
-        if (!c) continue;
+        const bool got = solid.box ? c.RayBox(from, best, t, n)
+                                   : RaySolid(solid, from, direction, best, t, n, child);
+        if (!got || t >= best) continue;
+        Collider* collider = solid.collider ? solid.collider : ColliderOf(solid.object, child);
+        if (!collider) continue;
         best = t;
         any = true;
-        hit.collider = c;
+        hit.collider = collider;
         hit.object = solid.object;
         hit.distance = t;
         hit.normal = n;

@@ -62,9 +62,6 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     dynamics_->setGravity(bt::ToBt(gravity_));
     // Fixed solver order: the same inputs give the same result.
     dynamics_->getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
-    wheelCandidates_.reserve(64);
-    wheelForce_.setZero();
-    wheelTorque_.setZero();
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -175,7 +172,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
     EraseValue(bodies_, &body);
     EraseValue(dirtyBodies_, &body);
     if (wheelCandidatesFor_ == &body) wheelCandidatesFor_ = nullptr;
-    if (wheelForceBody_ == &body) wheelForceBody_ = nullptr;
+    if (wheelBody_.rigidbody == &body) wheelBody_ = WheelBody{};
     if (body.body_ && body.body_->isInWorld()) dynamics_->removeRigidBody(body.body_.get());
     contacts_.Forget(body.id_);
     // Colliders that stay behind (only the body went away) become static.
@@ -442,26 +439,55 @@ void PhysicsWorld::FixedStep(float dt) {
     contacts_.Update(*this, steps_);
 }
 
-void PhysicsWorld::AddWheelForce(Rigidbody& body, const btVector3& force, const btVector3& rel) {
-    if (wheelForceBody_ != &body) {
-        ApplyWheelForces();
-        wheelForceBody_ = &body;
-    }
-    wheelForce_ += force;
-    wheelTorque_ += rel.cross(force * body.body_->getLinearFactor());
+namespace {
+// The scale a transform's world matrix carries, without refreshing it.
+Vec3 ChainScale(const Transform& t) {
+    Vec3 s = t.localScale();
+    for (const Transform* p = t.parent(); p; p = p->parent())
+        s = p->localScale() * s;
+    return s;
+}
+}  // namespace
+
+WheelBody& PhysicsWorld::WheelBodyOf(Rigidbody& body) {
+    WheelBody& w = wheelBody_;
+    if (w.rigidbody == &body && w.step == steps_) return w;
+    ApplyWheelForces();
+    const btRigidBody& rb = *body.body_;
+    const btTransform& pose = rb.getWorldTransform();
+    const btMatrix3x3& basis = pose.getBasis();
+    w.rigidbody = &body;
+    w.step = steps_;
+    w.position = bt::FromBt(pose.getOrigin());
+    w.right = bt::FromBt(basis.getColumn(0));
+    w.up = bt::FromBt(basis.getColumn(1));
+    w.forward = bt::FromBt(basis.getColumn(2));
+    w.linearVelocity = bt::FromBt(rb.getLinearVelocity());
+    w.angularVelocity = bt::FromBt(rb.getAngularVelocity());
+    w.linearFactor = bt::FromBt(rb.getLinearFactor());
+    w.sprungMass = body.mass_ / static_cast<float>(std::max(1, body.wheelCount_));
+    w.driven = !body.isKinematic_;
+    const Transform& t = body.transform();
+    w.version = t.version();
+    w.scale = ChainScale(t);
+    w.centerOfMass = body.centerOfMass_;
+    return w;
 }
 
 // What btRigidBody::applyForce does per force, once for the sum.
 void PhysicsWorld::ApplyWheelForces() {
-    Rigidbody* body = std::exchange(wheelForceBody_, nullptr);
+    WheelBody& w = wheelBody_;
+    if (!w.pending) return;
+    w.pending = false;
+    Rigidbody* body = w.rigidbody;
     if (body && body->body_ && !body->isKinematic_) {
         btRigidBody& rb = *body->body_;
         rb.activate();
-        rb.applyCentralForce(wheelForce_);
-        rb.applyTorque(wheelTorque_);
+        rb.applyCentralForce(bt::ToBt(w.force));
+        rb.applyTorque(bt::ToBt(w.torque));
     }
-    wheelForce_.setZero();
-    wheelTorque_.setZero();
+    w.force = Vec3(0.0f);
+    w.torque = Vec3(0.0f);
 }
 
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) {

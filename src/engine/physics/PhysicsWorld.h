@@ -20,6 +20,7 @@
 #include "engine/math/MathTypes.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/WheelBody.h"
 
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
@@ -111,17 +112,15 @@ class PhysicsWorld : public WorldSystem {
         Collider* collider = nullptr;
         const btCollisionObject* object = nullptr;
         float distance = 0.0f;
-        btVector3 normal;
+        Vec3 normal{0.0f};
     };
     // Nearest hit of a wheel's ray (from, along the unit direction, over
     // length) among what the ray's box touches, skipping the wheel's own
     // body and triggers.
-    bool WheelRay(const WheelCollider& wheel, const btVector3& from, const btVector3& direction,
-                  float length, WheelGround& hit);
-    // A wheel's force on its body (at rel from the body's centre of mass),
-    // summed with the other wheels' of the body and applied once, before
-    // the Bullet step.
-    void AddWheelForce(Rigidbody& body, const btVector3& force, const btVector3& rel);
+    bool WheelRay(const WheelCollider& wheel, Vec3 from, Vec3 direction, float length,
+                  WheelGround& hit);
+    // The wheels' view of a body in this step (see WheelBody).
+    WheelBody& WheelBodyOf(Rigidbody& body);
 
     btDiscreteDynamicsWorld& bullet() { return *dynamics_; }
     World& world() { return world_; }
@@ -138,10 +137,6 @@ class PhysicsWorld : public WorldSystem {
     void WriteBodyOut(Rigidbody& body);
     void RefreshAllFilters();
     void ApplyWheelForces();
-    // The solid objects (not triggers, not `self`) on `mask` whose bounds
-    // meet the box, into wheelCandidates_.
-    void FindWheelCandidates(const btCollisionObject* self, int mask, const btVector3& min,
-                             const btVector3& max);
     bool PassesFilter(const Collider& collider, std::uint32_t layerMask, bool hitTriggers) const;
     // Triggers pair with nothing in Bullet; ContactTracker tests them.
     int MaskFor(const Collider& collider) const;
@@ -175,25 +170,48 @@ class PhysicsWorld : public WorldSystem {
         const btBroadphaseProxy* proxy;
         const btBoxShape* box;  // null for other shapes
         bool boxes;             // a compound of boxes only (a body's usual shape)
+        Collider* collider;     // the object's own collider; null for a body
         btVector3 half;         // a box's half extents, margin included
         btTransform inverse;
         int revision;  // of the object's pose when inverted
     };
-    bool RaySolid(Solid& solid, const btVector3& from, const btVector3& direction, float length,
-                  float& t, btVector3& normal, int& child);
+    // A solid near the body whose wheels are being simulated, with what its
+    // wheels' rays (all along one direction) share: its bounds and, for a
+    // box, the slabs along the direction in the box's frame.
+    struct WheelCandidate {
+        std::uint32_t solid;
+        Vec3 aabbMin, aabbMax;
+        // Box only: the inverse pose's rows and origin, and per axis the
+        // offsets of the entry and exit faces, 1 / the direction's component
+        // and the entry face's normal in world space.
+        Vec3 rows[3];
+        Vec3 origin;
+        Vec3 entry, exit, inverseDirection;
+        Vec3 normals[3];
+        bool RayBox(Vec3 from, float length, float& t, Vec3& normal) const;
+    };
+    // The solid objects (not triggers, not `self`) on `mask` whose bounds
+    // meet the wheel region, into wheelCandidates_, for rays along
+    // `direction`.
+    void FindWheelCandidates(const btCollisionObject* self, int mask, Vec3 direction);
+    void RefreshSolids();
+    static void PrepareBox(Solid& solid, Vec3 direction, WheelCandidate& c);
+    bool RaySolid(const Solid& solid, Vec3 from, Vec3 direction, float length, float& t,
+                  Vec3& normal, int& child);
     std::vector<Solid> solids_;
     std::uint64_t solidsLayout_ = 0;
-    // The solids near the body whose wheels are being simulated (indices
-    // into solids_).
-    std::vector<std::uint32_t> wheelCandidates_;
+    // The solids near the body whose wheels are being simulated, found for
+    // the region its wheels' rays lie in: the first wheelCandidateCount_.
+    std::vector<WheelCandidate> wheelCandidates_;
+    std::uint32_t wheelCandidateCount_ = 0;
     const Rigidbody* wheelCandidatesFor_ = nullptr;
     std::int64_t wheelCandidatesStep_ = -1;
     int wheelCandidatesMask_ = 0;
+    Vec3 wheelCandidatesDirection_{0.0f};
+    Vec3 wheelRegionMin_{0.0f}, wheelRegionMax_{0.0f};
     bool filtersDirty_ = false;
-    // The wheel forces not yet applied: one body's at a time.
-    Rigidbody* wheelForceBody_ = nullptr;
-    btVector3 wheelForce_;
-    btVector3 wheelTorque_;
+    // The body whose wheels are being simulated.
+    WheelBody wheelBody_;
 };
 
 }  // namespace eng

@@ -166,79 +166,69 @@ WheelForces WheelCollider::SolveContact(const WheelContact& contact, float& angu
 }
 
 struct WheelCollider::Frame {
-    btVector3 origin;
-    btVector3 right, up, forward;
+    Vec3 origin;
+    Vec3 right, up, forward;
 };
 
-namespace {
-// The scale a transform's world matrix carries, without refreshing it.
-Vec3 ChainScale(const Transform& t) {
-    Vec3 s = t.localScale();
-    for (const Transform* p = t.parent(); p; p = p->parent())
-        s = p->localScale() * s;
-    return s;
-}
-}  // namespace
-
-bool WheelCollider::MountHolds(const Rigidbody& rb) const {
-    if (mount_.body != &rb) return false;
-    const Transform& bodyT = rb.transform();
-    return transform().version() - mount_.wheelVersion == bodyT.version() - mount_.bodyVersion &&
-           mount_.center == center && mount_.centerOfMass == rb.centerOfMass() &&
-           mount_.bodyScale == ChainScale(bodyT);
+bool WheelCollider::MountHolds(const WheelBody& base) const {
+    return mount_.body == base.rigidbody &&
+           transform().version() - mount_.wheelVersion == base.version - mount_.bodyVersion &&
+           mount_.center == center && mount_.centerOfMass == base.centerOfMass &&
+           mount_.bodyScale == base.scale;
 }
 
 // Bullet's pose of the body is the Transform's (synced in before the wheels,
 // written back after every step), so the attach point can be taken from the
 // Transforms once and carried by the Bullet pose from then on.
-void WheelCollider::Remount(const Rigidbody& rb) {
+void WheelCollider::Remount(const WheelBody& base) {
+    const Rigidbody& rb = *base.rigidbody;
     const Transform& own = transform();
     const Transform& bodyT = rb.transform();
     mount_.body = &rb;
     mount_.wheelVersion = own.version();
-    mount_.bodyVersion = bodyT.version();
+    mount_.bodyVersion = base.version;
     mount_.center = center;
-    mount_.centerOfMass = rb.centerOfMass();
-    mount_.bodyScale = ChainScale(bodyT);
+    mount_.centerOfMass = base.centerOfMass;
+    mount_.bodyScale = base.scale;
     mount_.attach =
         bt::FromBt(rb.body()->getWorldTransform().invXform(bt::ToBt(own.TransformPoint(center))));
     localDown_ = (glm::inverse(own.rotation()) * -bodyT.up()) / SafeScale(own.lossyScale());
 }
 
-void WheelCollider::FrameOnBody(const Rigidbody& rb, Frame& frame) {
-    if (!MountHolds(rb)) Remount(rb);
-    const btTransform& pose = rb.body()->getWorldTransform();
-    const btMatrix3x3& basis = pose.getBasis();
-    frame.origin = pose * bt::ToBt(mount_.attach);
-    frame.right = basis.getColumn(0);
-    frame.up = basis.getColumn(1);
-    frame.forward = basis.getColumn(2);
+void WheelCollider::FrameOnBody(const WheelBody& base, Frame& frame) {
+    if (!MountHolds(base)) Remount(base);
+    const Vec3 a = mount_.attach;
+    frame.origin = base.position + base.right * a.x + base.up * a.y + base.forward * a.z;
+    frame.right = base.right;
+    frame.up = base.up;
+    frame.forward = base.forward;
 }
 
 // A wheel without a body steps in its own object's frame.
 void WheelCollider::FrameOfOwn(Frame& frame) {
     const Transform& own = transform();
     mount_.body = nullptr;
-    frame.origin = bt::ToBt(own.TransformPoint(center));
-    frame.right = bt::ToBt(own.right());
-    frame.up = bt::ToBt(own.up());
-    frame.forward = bt::ToBt(own.forward());
+    frame.origin = own.TransformPoint(center);
+    frame.right = own.right();
+    frame.up = own.up();
+    frame.forward = own.forward();
     localDown_ = Vec3(0.0f, -1.0f, 0.0f) / SafeScale(own.lossyScale());
 }
 
 void WheelCollider::Simulate(PhysicsWorld& physics, float dt) {
     Rigidbody* rb = simulatedBody();
+    WheelBody* base = rb && rb->body() ? &physics.WheelBodyOf(*rb) : nullptr;
     Frame frame;
-    if (rb && rb->body())
-        FrameOnBody(*rb, frame);
+    if (base)
+        FrameOnBody(*base, frame);
     else
         FrameOfOwn(frame);
-    const btVector3 down = -frame.up;
+    const Vec3 down = -frame.up;
     const float reach = suspensionDistance + radius;
 
     PhysicsWorld::WheelGround ground;
     if (!physics.WheelRay(*this, frame.origin, down, reach, ground)) {
-        Airborne(bt::FromBt(frame.origin), bt::FromBt(down), dt);
+        Airborne(frame.origin, down, dt);
         return;
     }
     grounded_ = true;
@@ -246,13 +236,13 @@ void WheelCollider::Simulate(PhysicsWorld& physics, float dt) {
     const float xSpeed = dt > 0.0f ? (x - compression_) / dt : 0.0f;
     compression_ = x;
     travel_ = ground.distance - radius;
-    wheelCenter_ = bt::FromBt(frame.origin + down * travel_);
-    const btVector3 point = frame.origin + down * ground.distance;
+    wheelCenter_ = frame.origin + down * travel_;
+    const Vec3 point = frame.origin + down * ground.distance;
     hit_.collider = ground.collider;
-    hit_.point = bt::FromBt(point);
-    hit_.normal = bt::FromBt(ground.normal);
+    hit_.point = point;
+    hit_.normal = ground.normal;
 
-    if (!rb || rb->isKinematic() || !rb->body() || dt <= 0.0f) {
+    if (!base || !base->driven || dt <= 0.0f) {
         hit_.force = 0.0f;
         return;
     }
@@ -262,27 +252,28 @@ void WheelCollider::Simulate(PhysicsWorld& physics, float dt) {
         steer_ = Euler::AngleAxis(steerAngle, Euler::Up);
         steerForward_ = steer_ * Euler::Forward;
     }
-    const btRigidBody& body = *rb->body();
-    const btVector3 rel = point - body.getCenterOfMassPosition();
-    btVector3 velocity = body.getVelocityInLocalPoint(rel);
+    const Vec3 rel = point - base->position;
+    Vec3 velocity = base->linearVelocity + glm::cross(base->angularVelocity, rel);
     // The ground's own motion, when it is another body.
     const btRigidBody* under = btRigidBody::upcast(ground.object);
     Rigidbody* other =
-        under && under != &body ? static_cast<Rigidbody*>(under->getUserPointer()) : nullptr;
-    if (other) velocity -= under->getVelocityInLocalPoint(point - under->getCenterOfMassPosition());
+        under && under != rb->body() ? static_cast<Rigidbody*>(under->getUserPointer()) : nullptr;
+    if (other)
+        velocity -= bt::FromBt(
+            under->getVelocityInLocalPoint(bt::ToBt(point) - under->getCenterOfMassPosition()));
 
     WheelContact contact;
-    contact.sprungMass = rb->mass() / static_cast<float>(std::max(1, rb->wheelCount()));
+    contact.sprungMass = base->sprungMass;
     contact.gravity = physics.gravityMagnitude();
     contact.compression = x;
     contact.compressionSpeed = xSpeed;
     contact.normal = hit_.normal;
     // The steer turns about the body's up: in the body's frame, about Up.
-    contact.heading = bt::FromBt(frame.right * steerForward_.x + frame.up * steerForward_.y +
-                                 frame.forward * steerForward_.z);
-    contact.fallbackForward = bt::FromBt(frame.forward);
-    contact.fallbackRight = bt::FromBt(frame.right);
-    contact.pointVelocity = bt::FromBt(velocity);
+    contact.heading = frame.right * steerForward_.x + frame.up * steerForward_.y +
+                      frame.forward * steerForward_.z;
+    contact.fallbackForward = frame.forward;
+    contact.fallbackRight = frame.right;
+    contact.pointVelocity = velocity;
     contact.dt = dt;
     const WheelForces f = SolveContact(contact, angularVelocity_);
     hit_.force = f.load;
@@ -291,11 +282,10 @@ void WheelCollider::Simulate(PhysicsWorld& physics, float dt) {
     hit_.forwardSlip = f.forwardSlip;
     hit_.sidewaysSlip = f.sidewaysSlip;
 
-    const btVector3 total =
-        frame.up * f.load + bt::ToBt(f.forward * f.forwardForce + f.sideways * f.sidewaysForce);
-    physics.AddWheelForce(*rb, total, rel + frame.up * forceAppPointDistance);
-    if (other && !other->isKinematic())
-        other->AddForceAtPosition(-bt::FromBt(total), hit_.point, ForceMode::Force);
+    const Vec3 total =
+        frame.up * f.load + f.forward * f.forwardForce + f.sideways * f.sidewaysForce;
+    base->AddForce(total, rel + frame.up * forceAppPointDistance);
+    if (other && !other->isKinematic()) other->AddForceAtPosition(-total, point, ForceMode::Force);
     Spin(dt);
 }
 

@@ -27,6 +27,8 @@
 
 namespace eng {
 
+struct WheelBody;
+
 struct WheelFrictionCurve {
     float extremumSlip = 0.4f;
     float extremumValue = 1.0f;
@@ -141,10 +143,10 @@ class WheelCollider : public Collider {
     };
     // The attach point and the body's axes, in world space.
     struct Frame;
-    void FrameOnBody(const Rigidbody& rb, Frame& frame);
+    void FrameOnBody(const WheelBody& base, Frame& frame);
     void FrameOfOwn(Frame& frame);
-    bool MountHolds(const Rigidbody& rb) const;
-    void Remount(const Rigidbody& rb);
+    bool MountHolds(const WheelBody& base) const;
+    void Remount(const WheelBody& base);
     void Airborne(Vec3 origin, Vec3 down, float dt);
     // Turns the visible wheel by the step's spin.
     void Spin(float dt);

@@ -125,6 +125,53 @@ TEST_F(WheelColliderTest, WheelFindsGroundThatAppearsUnderItButNotOnAnIgnoredLay
     EXPECT_TRUE(wheels[0]->isGrounded());
 }
 
+TEST_F(WheelColliderTest, AWheelFollowsAStaticBoxMovedUnderItAndAway) {
+    Car();
+    body->SetUseGravity(false);
+    body->transform().SetPosition(Vec3(0, 30, 0));
+    SceneObject* floor = Ground(Vec3(10, 1, 10), Vec3(20, 28.9f, 0));
+    Steps(2);
+    ASSERT_FALSE(wheels[0]->isGrounded());
+    // Moved and tilted under the car: the wheels stand on its new top face.
+    const Quat tilt = glm::angleAxis(glm::radians(10.0f), Vec3(0, 0, 1));
+    floor->transform().SetPose(Vec3(0, 28.9f, 0), tilt);
+    Steps(1);
+    for (WheelCollider* w : wheels) {
+        WheelHit hit;
+        ASSERT_TRUE(w->GetGroundHit(hit));
+        EXPECT_EQ(&hit.collider->gameObject(), floor);
+        const Vec3 up = tilt * Vec3(0, 1, 0);
+        EXPECT_NEAR(glm::dot(hit.normal, up), 1.0f, 1e-4f);
+        EXPECT_NEAR(glm::dot(hit.point - Vec3(0, 28.9f, 0), up), 0.5f, 1e-3f);
+    }
+    floor->transform().SetPosition(Vec3(-20, 28.9f, 0));
+    Steps(1);
+    for (WheelCollider* w : wheels)
+        EXPECT_FALSE(w->isGrounded());
+}
+
+TEST_F(WheelColliderTest, AWheelFarOutsideItsBodyFindsTheGroundUnderIt) {
+    // A fifth wheel on an outrigger, beyond the reach of what lies around
+    // the body's own box; only it has ground under it.
+    Car();
+    body->SetUseGravity(false);
+    body->transform().SetPosition(Vec3(0, 30, 0));
+    SceneObject* arm = world.CreateObject("Outrigger", &body->transform());
+    arm->transform().SetLocalPosition(Vec3(4.0f, -0.2f, 0));
+    WheelCollider* far = nullptr;
+    {
+        World::BuildScope scope(world);
+        far = arm->AddComponent<WheelCollider>();
+        far->radius = 0.35f;
+        far->suspensionDistance = 0.25f;
+    }
+    Ground(Vec3(1, 1, 1), Vec3(4.0f, 29.1f, 0));
+    Steps(1);
+    EXPECT_TRUE(far->isGrounded());
+    for (WheelCollider* w : wheels)
+        EXPECT_FALSE(w->isGrounded());
+}
+
 TEST_F(WheelColliderTest, AWheelMovedOnItsBodyRaysFromItsNewPlace) {
     Car();
     Steps(100);
