@@ -89,14 +89,32 @@ struct ZoneTimer {
     static inline Clock::time_point start;
     static inline double seconds[kZoneCount] = {};
 
+    // The names are string literals: each caller passes the same pointer every time, so a
+    // name is compared by its text once and by its address from then on (the hooks' own
+    // time counts in the layer's step).
+    static constexpr int kSeenCapacity = 32;
+    static inline const char* seen[kSeenCapacity] = {};
+    static inline int seenZone[kSeenCapacity] = {};
+    static inline int seenCount = 0;
+
+    static int ZoneOf(const char* name) {
+        for (int i = 0; i < seenCount; ++i)
+            if (seen[i] == name) return seenZone[i];
+        int zone = kNone;
+        for (int z = 0; z < kZoneCount && zone == kNone; ++z)
+            if (std::strcmp(name, kNames[z]) == 0) zone = z;
+        if (seenCount < kSeenCapacity) {
+            seen[seenCount] = name;
+            seenZone[seenCount++] = zone;
+        }
+        return zone;
+    }
     static void Enter(const char* name) {
         if (depth++ != 0) return;
-        for (int z = 0; z < kZoneCount; ++z) {
-            if (std::strcmp(name, kNames[z]) != 0) continue;
-            timing = z;
-            start = Clock::now();
-            return;
-        }
+        const int zone = ZoneOf(name);
+        if (zone == kNone) return;
+        timing = zone;
+        start = Clock::now();
     }
     static void Leave() {
         if (--depth == 0 && timing != kNone) {

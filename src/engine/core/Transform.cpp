@@ -48,17 +48,15 @@ void Transform::SetLocalPose(Vec3 p, Quat q) {
 }
 
 void Transform::MarkDirty() {
-    ++version_;
-    if (dirty_) {
-        // Children of a dirty transform are dirty already, but their
-        // versions must still move.
-        for (Transform* child : children_)
-            child->MarkDirty();
-        return;
-    }
+    ++ownVersion_;
+    Invalidate();
+}
+
+void Transform::Invalidate() {
+    if (dirty_) return;
     dirty_ = true;
     for (Transform* child : children_)
-        child->MarkDirty();
+        child->Invalidate();
 }
 
 void Transform::Refresh() const {
@@ -68,12 +66,14 @@ void Transform::Refresh() const {
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
         localToWorld_ = Compose(localPosition_, localRotation_, localScale_);
+        version_ = ownVersion_;
     } else {
         const Mat4& parentMatrix = parent_->localToWorldMatrix();
         localToWorld_ = parentMatrix * Compose(localPosition_, localRotation_, localScale_);
         worldPosition_ = Vec3(localToWorld_[3]);
         worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
         worldScale_ = parent_->lossyScale() * localScale_;
+        version_ = ownVersion_ + parent_->version_;
     }
     dirty_ = false;
 }
@@ -186,6 +186,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Vec3 p = position();
     const Quat q = rotation();
     const Vec3 s = lossyScale();
+    const std::uint32_t before = version();
 
     auto& oldList = SiblingList();
     oldList.erase(std::find(oldList.begin(), oldList.end(), this));
@@ -197,7 +198,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
         localScale_ = parent_ ? SafeDivide(s, parent_->lossyScale()) : s;
     }
-    MarkDirty();
+    // One step on from the old world version, whatever the new parent's
+    // count: the subtree's versions move by one, as on any change.
+    ownVersion_ = before + 1u - (parent_ ? parent_->version() : 0u);
+    Invalidate();
     OnParentChanged();
     world().OnParentChanged(gameObject());
 }

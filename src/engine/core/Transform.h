@@ -1,7 +1,10 @@
 #pragma once
 // Position, rotation and scale of a SceneObject, and its place in the
 // hierarchy (parent, ordered children). Local values are stored; world values
-// are derived and cached until this transform or an ancestor changes.
+// are derived on read and cached until this transform or an ancestor changes.
+// A change marks the subtree below it stale only down to the parts already
+// stale, so moving a transform whose subtree nobody has read since costs
+// nothing more than setting it.
 // Axes: +X right, +Y up, +Z forward (left-handed, as the game's scenes assume).
 
 #include <cstdint>
@@ -72,8 +75,18 @@ class Transform : public Component {
     Transform* Find(std::string_view path) const;
 
     // Bumped whenever the world pose of this transform may have changed
-    // (its own change or an ancestor's); systems compare it to spot moves.
-    std::uint32_t version() const { return version_; }
+    // (its own change or an ancestor's), by one for each such change;
+    // systems compare it to spot moves. Read on a stale transform, it sums
+    // the chain of parents (no matrix is worked out).
+    std::uint32_t version() const {
+        std::uint32_t sum = 0;
+        const Transform* t = this;
+        for (; t->dirty_; t = t->parent_) {
+            sum += t->ownVersion_;
+            if (!t->parent_) return sum;
+        }
+        return sum + t->version_;
+    }
 
     // Whether this is a RectTransform: UI layout walks its parents on every
     // change and tests each one's kind, which a dynamic_cast makes costly.
@@ -87,7 +100,12 @@ class Transform : public Component {
 
   private:
     friend class World;
+    // A local change: bumps this transform's own count and marks it stale.
     void MarkDirty();
+    // Marks this transform and its subtree stale, stopping at the stale
+    // parts (below a stale transform everything is stale: a transform is
+    // refreshed only after its parent).
+    void Invalidate();
     void Refresh() const;
     std::vector<Transform*>& SiblingList();
 
@@ -102,7 +120,10 @@ class Transform : public Component {
     mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable Vec3 worldScale_{1.0f};
     mutable Mat4 localToWorld_{1.0f};
-    std::uint32_t version_ = 0;
+    // The world version is the sum of the own counts up the chain of
+    // parents; version_ holds it while the cache is fresh.
+    std::uint32_t ownVersion_ = 0;
+    mutable std::uint32_t version_ = 0;
 };
 
 }  // namespace eng

@@ -14,8 +14,7 @@ namespace eng {
 Collider::Collider() = default;
 Collider::~Collider() = default;
 
-Rigidbody* Collider::attachedRigidbody() const {
-    if (registered_) return attached_;
+Rigidbody* Collider::FindAttachedRigidbody() const {
     return gameObject().GetComponentInParent<Rigidbody>();
 }
 

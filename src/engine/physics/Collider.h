@@ -29,8 +29,11 @@ class Collider : public Behaviour {
 
     bool isTrigger = false;
 
-    // The body this collider moves with, or nullptr when static.
-    Rigidbody* attachedRigidbody() const;
+    // The body this collider moves with, or nullptr when static. Trigger
+    // callbacks ask it of every collider they get: kept while registered.
+    Rigidbody* attachedRigidbody() const {
+        return registered_ ? attached_ : FindAttachedRigidbody();
+    }
     // World-space box around the shape (built on demand).
     Bounds bounds() const;
     // Point of this collider nearest to `point` (the point itself inside);
@@ -64,6 +67,7 @@ class Collider : public Behaviour {
   private:
     friend class PhysicsWorld;
     void Leave();
+    Rigidbody* FindAttachedRigidbody() const;
 
     std::uint64_t id_ = 0;
     bool registered_ = false;

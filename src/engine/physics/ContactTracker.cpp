@@ -106,6 +106,12 @@ bool ShapesOverlap(const btCollisionShape& a, const btTransform& ta, const btCol
 
 }  // namespace
 
+namespace {
+// Receivers in every pair's stay routes together; past half of it the
+// routes are built afresh, so the steps of a race grow no list.
+constexpr std::size_t kRoutes = 1024;
+}  // namespace
+
 ContactTracker::ContactTracker() {
     constexpr std::size_t kPairs = 256;
     volumes_.reserve(64);
@@ -118,6 +124,7 @@ ContactTracker::ContactTracker() {
     merged_.reserve(kPairs);
     collisions_.reserve(kPairs);
     pending_.reserve(4 * kPairs);
+    routes_.reserve(kRoutes);
 }
 
 void ContactTracker::CollectVolumes(PhysicsWorld& physics) {
@@ -311,6 +318,7 @@ bool ContactTracker::ChildInside(Part& p, const BodyBounds& b, const Volume& v, 
 }
 
 void ContactTracker::Update(PhysicsWorld& physics, std::int64_t step) {
+    world_ = &physics.world();
     Track(physics, step);
     // The callbacks are the behaviours' time; a zone of their own.
     CProfileSample zone("ContactTracker::Callbacks");
@@ -396,11 +404,8 @@ void ContactTracker::DiffTriggers() {
     const bool unchanged = std::equal(
         overlaps_.begin(), overlaps_.end(), pairs_.begin(), pairs_.end(),
         [](const Overlap& o, const TriggerPair& p) { return !p.Before(o) && !p.After(o); });
-    if (unchanged) {
-        for (std::size_t k = 0; k < pairs_.size(); ++k)
-            pending_.push_back({Kind::TriggerStay, static_cast<std::uint32_t>(k)});
-        return;
-    }
+    staysOnly_ = unchanged;
+    if (unchanged) return;
     nextPairs_.clear();
     std::size_t i = 0, j = 0;
     auto index = [](const std::vector<TriggerPair>& list) {
@@ -475,6 +480,11 @@ void ContactTracker::ForgetNow(std::uint64_t colliderId) {
 
 void ContactTracker::Dispatch() {
     dispatching_ = true;
+    RefreshRoutes();
+    // Forgetting waits while dispatching, so the pair list stands.
+    if (staysOnly_)
+        for (TriggerPair& pair : pairs_)
+            SendStay(pair);
     for (std::size_t k = 0; k < pending_.size(); ++k) {
         const Pending& e = pending_[k];
         if (e.kind == Kind::CollisionEnter) {
@@ -485,10 +495,15 @@ void ContactTracker::Dispatch() {
                 SendCollision(*p.b, *p.a, p.point, -p.normalOnB, p.impulse);
             continue;
         }
+        if (e.kind == Kind::TriggerStay) {
+            SendStay(pairs_[e.index]);
+            continue;
+        }
         const TriggerPair& pair = e.kind == Kind::TriggerExit ? exited_[e.index] : pairs_[e.index];
         if (Usable(pair.trigger) && Usable(pair.other)) SendTrigger(e.kind, pair);
     }
     dispatching_ = false;
+    staysOnly_ = false;
     pending_.clear();
     exited_.clear();
     collisions_.clear();
@@ -497,23 +512,107 @@ void ContactTracker::Dispatch() {
     forgotten_.clear();
 }
 
+// Every object and component a route points at is there, and every pair
+// still overlapping is usable, as long as the structure version stands: a
+// component or object leaves, and a behaviour or object is switched on or
+// off, only through a move of it. A collider leaving the world shows in
+// forgotten_ first.
+bool ContactTracker::Steady() const {
+    return world_->structureVersion() == routeStructure_ && forgotten_.empty();
+}
+
+void ContactTracker::RefreshRoutes() {
+    if (Steady() && !routesStale_ && routes_.size() <= kRoutes / 2) return;
+    if (++routeEpoch_ == 0) routeEpoch_ = 1;  // 0 is a new pair's
+    routes_.clear();
+    routeStructure_ = world_->structureVersion();
+    routesStale_ = false;
+}
+
+// The receivers that SendTrigger would reach, side by side, leaving out
+// those whose class ignores stays or that are going away.
+void ContactTracker::BuildRoute(TriggerPair& pair) {
+    auto add = [this](SceneObject& object, ReceiverCache& cache, bool toTrigger) {
+        for (const Ref<Behaviour>& ref : cache.Get(object)) {
+            Behaviour* b = ref.get();
+            if (b && b->Handles(Kind::TriggerStay) && !b->destroyRequested())
+                routes_.push_back({ref, b, toTrigger});
+        }
+    };
+    auto size = [this] { return static_cast<std::uint32_t>(routes_.size()); };
+    Collider& trigger = *pair.triggerRaw;
+    Collider& other = *pair.otherRaw;
+    pair.routeEpoch = routeEpoch_;
+    pair.side[kTriggerSide] = size();
+    add(trigger.gameObject(), trigger.receivers(), false);
+    pair.side[kOtherSide] = size();
+    add(other.gameObject(), other.receivers(), true);
+    pair.side[kBodySide] = size();
+    Rigidbody* rb = other.simulatedBody();
+    if (rb && &rb->gameObject() != &other.gameObject())
+        add(rb->gameObject(), rb->receivers(), true);
+    pair.side[kSideCount] = size();
+}
+
+void ContactTracker::SendStay(TriggerPair& pair) {
+    if (!Steady()) {
+        if (Usable(pair.trigger) && Usable(pair.other)) SendTrigger(Kind::TriggerStay, pair);
+        return;
+    }
+    if (pair.routeEpoch != routeEpoch_) BuildRoute(pair);
+    const std::uint32_t end = pair.side[kSideCount];
+    for (std::uint32_t r = pair.side[kTriggerSide]; r < end; ++r) {
+        if (!Steady()) {
+            // A callback moved the structure: the rest goes out as
+            // SendTrigger would send it.
+            int side = kTriggerSide;
+            while (r >= pair.side[side + 1])
+                ++side;
+            SendStayChecked(pair, side, r);
+            if (side + 1 < kSideCount) SendTrigger(Kind::TriggerStay, pair, side + 1);
+            return;
+        }
+        const Route& route = routes_[r];
+        Behaviour* b = route.raw;
+        if (!b->isActiveAndEnabled() || b->destroyRequested()) continue;
+        b->OnTriggerStay(route.toTrigger ? *pair.triggerRaw : *pair.otherRaw);
+        // The base version ran: the routes lose it at the next step.
+        if (!b->Handles(Kind::TriggerStay)) routesStale_ = true;
+    }
+}
+
+void ContactTracker::SendStayChecked(const TriggerPair& pair, int side, std::uint32_t from) {
+    const Ref<Collider>& own = side == kTriggerSide ? pair.trigger : pair.other;
+    const Ref<Collider>& argument = side == kTriggerSide ? pair.other : pair.trigger;
+    for (std::uint32_t r = from; own && r < pair.side[side + 1]; ++r) {
+        Behaviour* b = routes_[r].behaviour.get();
+        if (!b || !b->Handles(Kind::TriggerStay)) continue;
+        if (b->isActiveAndEnabled() && !b->destroyRequested() && Usable(argument))
+            b->OnTriggerStay(*argument);
+    }
+}
+
 // The pair's own references tell whether the trigger and the collider are
 // still there after each callback; a receiver object cannot go without
-// taking the collider on it (or below it) along.
-void ContactTracker::SendTrigger(Kind kind, const TriggerPair& pair) {
-    Collider& trigger = *pair.trigger;
+// taking the collider on it (or below it) along, and nothing of the other
+// collider is touched once it is unusable. Sides before `fromSide` have had
+// their callbacks already.
+void ContactTracker::SendTrigger(Kind kind, const TriggerPair& pair, int fromSide) {
+    if (fromSide <= kTriggerSide) {
+        Collider& trigger = *pair.trigger;
+        SendTriggerTo(trigger.gameObject(), trigger.receivers(), kind, pair.trigger, pair.other);
+    }
+    if (!Usable(pair.trigger) || !Usable(pair.other)) return;
     Collider& other = *pair.other;
-    SendTriggerTo(trigger.gameObject(), trigger.receivers(), kind, pair.trigger, pair.other);
     SceneObject& otherObject = other.gameObject();
-    if (!Silent(otherObject, other.receivers(), kind)) {
-        if (!Usable(pair.trigger) || !Usable(pair.other)) return;
+    if (fromSide <= kOtherSide && !Silent(otherObject, other.receivers(), kind)) {
         SendTriggerTo(otherObject, other.receivers(), kind, pair.other, pair.trigger);
+        if (!Usable(pair.trigger) || !Usable(pair.other)) return;
     }
     Rigidbody* rb = other.simulatedBody();
     if (!rb || &rb->gameObject() == &otherObject || Silent(rb->gameObject(), rb->receivers(), kind))
         return;
-    if (Usable(pair.trigger) && Usable(pair.other))
-        SendTriggerTo(rb->gameObject(), rb->receivers(), kind, pair.other, pair.trigger);
+    SendTriggerTo(rb->gameObject(), rb->receivers(), kind, pair.other, pair.trigger);
 }
 
 void ContactTracker::SendTriggerTo(SceneObject& receiver, ReceiverCache& cache, Kind kind,

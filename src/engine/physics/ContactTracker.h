@@ -33,6 +33,7 @@ class PhysicsWorld;
 class Rigidbody;
 class SceneObject;
 class WheelCollider;
+class World;
 
 class ContactTracker {
   public:
@@ -68,12 +69,20 @@ class ContactTracker {
         }
     };
     // A (trigger, collider) pair that overlaps; its references are taken
-    // once, on entry, and live as long as the pair does.
+    // once, on entry, and live as long as the pair does. Its stay route is
+    // routes_[side[0], side[3]), by receiving side (the trigger's object,
+    // the other collider's, its body's), built when routeEpoch falls behind.
     struct TriggerPair {
+        TriggerPair(std::uint64_t t, std::uint64_t o, Collider* tc, Collider* oc)
+            : triggerId(t), otherId(o), trigger(tc), other(oc), triggerRaw(tc), otherRaw(oc) {}
         std::uint64_t triggerId;
         std::uint64_t otherId;
         Ref<Collider> trigger;
         Ref<Collider> other;
+        Collider* triggerRaw;
+        Collider* otherRaw;
+        std::uint32_t routeEpoch = 0;
+        std::uint32_t side[4] = {};
         bool Before(const Overlap& o) const {
             return triggerId != o.triggerId ? triggerId < o.triggerId : otherId < o.otherId;
         }
@@ -171,6 +180,16 @@ class ContactTracker {
     // The callbacks; a receiver whose class turned out not to override one
     // is skipped.
     using Kind = Behaviour::Callback;
+    // One behaviour that takes a pair's stays, worked out once per pair and
+    // kept while the world's structure stands (no component, object or
+    // enabled state changed, no collider forgotten): a steady stay is then
+    // a walk of its route and one virtual call per receiver.
+    struct Route {
+        Ref<Behaviour> behaviour;
+        Behaviour* raw;
+        bool toTrigger;  // receives the trigger (it is on the other side)
+    };
+    enum Side : std::uint8_t { kTriggerSide, kOtherSide, kBodySide, kSideCount };
     // An event to send: an index into pairs_ (enter, stay), exited_ (exit)
     // or collisions_ (collision enter).
     struct Pending {
@@ -193,7 +212,15 @@ class ContactTracker {
     void DiffContacts(std::int64_t step);
     void Dispatch();
     void ForgetNow(std::uint64_t colliderId);
-    void SendTrigger(Kind kind, const TriggerPair& pair);
+    void SendTrigger(Kind kind, const TriggerPair& pair, int fromSide = kTriggerSide);
+    // Whether nothing that the routes rely on has moved since they were built.
+    bool Steady() const;
+    void RefreshRoutes();
+    void BuildRoute(TriggerPair& pair);
+    void SendStay(TriggerPair& pair);
+    // The rest of a side's route after the structure moved: each receiver
+    // checked as SendTriggerTo checks it.
+    void SendStayChecked(const TriggerPair& pair, int side, std::uint32_t from);
     // `own` is the collider whose object (or body) receives; `argument`
     // the one the callbacks are given.
     static void SendTriggerTo(SceneObject& receiver, ReceiverCache& cache, Kind kind,
@@ -211,8 +238,15 @@ class ContactTracker {
     std::vector<Touch> touching_;
     std::vector<ContactPair> contacts_, merged_, collisions_;
     std::vector<Pending> pending_;
+    // The usual step: every pair stays, and pending_ holds only collisions.
+    bool staysOnly_ = false;
     std::vector<std::uint64_t> forgotten_;
     bool dispatching_ = false;
+    World* world_ = nullptr;
+    std::vector<Route> routes_;
+    std::uint32_t routeEpoch_ = 1;
+    std::uint64_t routeStructure_ = 0;  // the world's structure version the routes are for
+    bool routesStale_ = false;          // a receiver turned out to ignore stays
 };
 
 }  // namespace eng

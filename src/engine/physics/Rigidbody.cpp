@@ -146,9 +146,16 @@ Vec3 Rigidbody::GetPointVelocity(Vec3 worldPoint) const {
         body_->getVelocityInLocalPoint(bt::ToBt(worldPoint) - body_->getCenterOfMassPosition()));
 }
 
+// What btCollisionObject::activate() does, without its call when the body
+// is awake already (the usual case: forces go to moving bodies).
+void Rigidbody::Activate() {
+    if (body_->getActivationState() == ACTIVE_TAG && body_->getDeactivationTime() == 0.0f) return;
+    body_->activate();
+}
+
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
     if (!body_ || isKinematic_) return;
-    body_->activate();
+    Activate();
     const btVector3 f = bt::ToBt(force);
     switch (mode) {
         case ForceMode::Force:

@@ -91,6 +91,7 @@ class Rigidbody : public Behaviour {
   private:
     friend class PhysicsWorld;
     void Leave();
+    void Activate();
     void ApplyMassProperties();
     void ApplyFlags();
 

@@ -45,6 +45,73 @@ TEST_F(TransformFixture, MovingTheParentMovesTheChildAndBumpsItsVersion) {
     EXPECT_NE(child.version(), before);
 }
 
+// Moves that nobody reads in between: the subtree is stale already, and
+// every level must still see the last of them.
+TEST_F(TransformFixture, DescendantsReadTheLastOfSeveralUnreadParentMoves) {
+    Transform& grandchild = world.CreateObject("grandchild", &child)->transform();
+    child.SetLocalPosition({1, 0, 0});
+    grandchild.SetLocalPosition({0, 0, 2});
+    ExpectNear(grandchild.position(), {1, 0, 2});
+    parent.SetPosition({0, 5, 0});
+    parent.SetRotation(Yaw(90));
+    parent.SetPose({0, 7, 0}, Yaw(180));
+    ExpectNear(grandchild.position(), {-1, 7, -2});
+    ExpectNear(child.position(), {-1, 7, 0});
+    // Read from the top down this time.
+    parent.SetPose({3, 0, 0}, Yaw(0));
+    child.SetLocalPosition({0, 1, 0});
+    ExpectNear(parent.position(), {3, 0, 0});
+    ExpectNear(child.position(), {3, 1, 0});
+    ExpectNear(grandchild.TransformPoint({0, 0, 0}), {3, 1, 2});
+    ExpectNear(Vec3(grandchild.localToWorldMatrix()[3]), {3, 1, 2});
+}
+
+// Systems compare versions to spot moves; a wheel compares how far its own
+// moved with its body's, so each ancestor change counts once below it,
+// read or not.
+TEST_F(TransformFixture, VersionsCountEveryChangeAtOrAboveATransform) {
+    Transform& grandchild = world.CreateObject("grandchild", &child)->transform();
+    const auto p0 = parent.version(), c0 = child.version(), g0 = grandchild.version();
+    parent.SetPosition({1, 0, 0});
+    parent.SetPosition({2, 0, 0});
+    (void)child.position();
+    parent.SetRotation(Yaw(30));
+    EXPECT_EQ(parent.version() - p0, 3u);
+    EXPECT_EQ(child.version() - c0, 3u);
+    EXPECT_EQ(grandchild.version() - g0, 3u);
+    child.SetLocalPosition({0, 1, 0});
+    EXPECT_EQ(parent.version() - p0, 3u);
+    EXPECT_EQ(child.version() - c0, 4u);
+    EXPECT_EQ(grandchild.version() - g0, 4u);
+    ExpectNear(grandchild.position(), child.position());
+    EXPECT_EQ(grandchild.version() - g0, 4u);
+}
+
+TEST_F(TransformFixture, ReparentingMovesTheVersionsOfTheWholeSubtree) {
+    Transform& grandchild = world.CreateObject("grandchild", &child)->transform();
+    Transform& other = world.CreateObject("other")->transform();
+    for (int i = 0; i < 5; ++i)
+        other.SetLocalPosition({0, 0, static_cast<float>(i)});
+    struct Case {
+        Transform* to;
+        bool worldStays;
+    };
+    for (const Case& c :
+         {Case{&other, true}, Case{&parent, false}, Case{nullptr, true}, Case{&other, false}}) {
+        const auto before = child.version(), below = grandchild.version();
+        child.SetParent(c.to, c.worldStays);
+        EXPECT_EQ(child.version() - before, 1u);
+        EXPECT_EQ(grandchild.version() - below, 1u);
+        const Vec3 base = c.to ? c.to->position() : Vec3(0.0f);
+        if (!c.worldStays) ExpectNear(child.position(), base + child.localPosition());
+        // A move of the new parent reaches the moved subtree.
+        const auto moved = grandchild.version();
+        if (c.to) c.to->Translate({0, 1, 0});
+        EXPECT_EQ(grandchild.version() - moved, c.to ? 1u : 0u);
+        ExpectNear(grandchild.position(), child.TransformPoint(grandchild.localPosition()));
+    }
+}
+
 TEST_F(TransformFixture, SetWorldPositionUnderARotatedParent) {
     parent.SetLocalPosition({3, 0, 0});
     parent.SetLocalRotation(Yaw(180));

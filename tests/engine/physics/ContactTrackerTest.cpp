@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,47 @@ struct Recorder : Behaviour {
     }
 };
 
+// A stay receiver that writes to a log shared by several and may act
+// after writing.
+struct Listener : Behaviour {
+    std::string name;
+    std::vector<std::string>* log = nullptr;
+    std::function<void(Collider&)> then;
+    void OnTriggerStay(Collider& c) override {
+        log->push_back(name);
+        if (then) then(c);
+    }
+};
+
 using ContactTrackerTest = PhysicsFixture;
+
+// A trigger, and a body whose collider sits on a child object: stays go to
+// the trigger's object, the collider's and the body's, in that order.
+class StayRouteTest : public PhysicsFixture {
+  protected:
+    BoxCollider* trigger = nullptr;
+    Rigidbody* body = nullptr;
+    SceneObject* part = nullptr;
+    std::vector<std::string> log;
+
+    void Build() {
+        trigger = TriggerBox(Vec3(0, 0, 0), Vec3(6, 6, 6));
+        SceneObject* root = world.CreateObject("Body");
+        part = world.CreateObject("Part", &root->transform());
+        {
+            World::BuildScope scope(world);
+            body = root->AddComponent<Rigidbody>();
+            part->AddComponent<BoxCollider>()->size = Vec3(1.0f);
+        }
+        body->SetUseGravity(false);
+    }
+    Listener* Add(SceneObject& on, const char* name) {
+        auto* l = on.AddComponent<Listener>();
+        l->name = name;
+        l->log = &log;
+        return l;
+    }
+};
 
 TEST_F(ContactTrackerTest, TriggerReportsEnterStayExitToBothSides) {
     BoxCollider* trigger = TriggerBox(Vec3(0, 0, 0), Vec3(2, 2, 2));
@@ -217,6 +258,78 @@ TEST_F(ContactTrackerTest, BehaviourAddedBesideOnesThatIgnoreTriggersIsCalled) {
     auto* late = rb->gameObject().AddComponent<Recorder>();
     Steps(2);
     EXPECT_EQ(late->Count("stay Trigger"), 2);
+}
+
+TEST_F(StayRouteTest, SteadyStaysReachEverySideInOrderEveryStep) {
+    Build();
+    struct Deaf : Behaviour {};
+    body->gameObject().AddComponent<Deaf>();
+    Add(trigger->gameObject(), "trigger");
+    Add(*part, "part");
+    Add(body->gameObject(), "body");
+    Add(trigger->gameObject(), "trigger2");
+    Steps(2);
+    log.clear();
+    Steps(3);
+    std::vector<std::string> expected;
+    for (int i = 0; i < 3; ++i)
+        expected.insert(expected.end(), {"trigger", "trigger2", "part", "body"});
+    EXPECT_EQ(log, expected);
+}
+
+// Receivers that a stay callback switches off, destroys or adds, on the side
+// being sent and on the sides after it, count in the same step.
+TEST_F(StayRouteTest, StayReceiversChangedByAStayCallbackCountAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(Listener& late, Listener& onBody)> act;
+        std::vector<std::string> sent;
+    };
+    const std::vector<Case> cases = {
+        {"disable a later one on the same side",
+         [](Listener& late, Listener&) { late.SetEnabled(false); },
+         {"first", "body"}},
+        {"destroy one on the body's side",
+         [this](Listener&, Listener& onBody) { world.Destroy(&onBody); },
+         {"first", "late"}},
+        {"add one on the part's side",
+         [this](Listener&, Listener&) { Add(*part, "added"); },
+         {"first", "late", "added", "body"}},
+    };
+    for (const Case& c : cases) {
+        Build();
+        Listener* first = Add(trigger->gameObject(), "first");
+        Listener* late = Add(trigger->gameObject(), "late");
+        Listener* onBody = Add(body->gameObject(), "body");
+        Steps(2);
+        bool acted = false;
+        first->then = [&](Collider&) {
+            if (!std::exchange(acted, true)) c.act(*late, *onBody);
+        };
+        log.clear();
+        Steps(1);
+        EXPECT_EQ(log, c.sent) << c.name;
+        world.Destroy(&trigger->gameObject());
+        world.Destroy(&body->gameObject());
+        Steps(1);
+    }
+}
+
+// The pair's collider goes with the object: the rest of the trigger's side
+// has no argument to take, and the other sides are gone.
+TEST_F(StayRouteTest, ObjectRemovedAtOnceByAStayCallbackGetsNoMoreCallbacks) {
+    Build();
+    Listener* first = Add(trigger->gameObject(), "first");
+    Add(trigger->gameObject(), "late");
+    Add(*part, "part");
+    Add(body->gameObject(), "body");
+    Steps(2);
+    first->then = [&](Collider&) { world.DestroyImmediate(&body->gameObject()); };
+    log.clear();
+    Steps(2);
+    const std::vector<std::string> expected = {"first"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(physics.contacts().triggerPairCount(), 0u);
 }
 
 }  // namespace

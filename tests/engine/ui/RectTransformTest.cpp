@@ -49,6 +49,19 @@ TEST_F(RectTransformTest, ParentResizeMovesAnchoredChildren) {
     EXPECT_EQ(RT(corner).anchoredPosition(), Vec2(0, 0));
 }
 
+// The corner's world pose follows both a move and a resize of its parent
+// that nobody read in between.
+TEST_F(RectTransformTest, WorldCornersFollowUnreadParentChanges) {
+    auto* panel = Node("Panel", nullptr, {0, 0}, {400, 400});
+    auto* corner = Node("Corner", &panel->transform(), {0, 0}, {10, 10});
+    RT(corner).SetAnchors({1, 1}, {1, 1});
+    const Vec3 before = RT(corner).GetWorldCorners()[0];
+    RT(panel).SetAnchoredPosition({30, 0});
+    RT(panel).SetSizeDelta({600, 400});
+    const Vec3 after = RT(corner).GetWorldCorners()[0];
+    EXPECT_EQ(after - before, Vec3(30 + 100, 0, 0));
+}
+
 TEST_F(RectTransformTest, MovingTheLocalPositionMovesTheAnchoredPosition) {
     auto* panel = Node("Panel", nullptr, {0, 0}, {100, 100});
     RT(panel).SetAnchors({1, 0}, {1, 0});
