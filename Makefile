@@ -35,18 +35,18 @@ run: release
 
 bench: release
 
-# Clang: at -O0 with ASan and UBSan it compiles this code in about half of
-# GCC's time. The release build and the thread-sanitizer build stay on GCC.
-ASAN_COMPILERS := -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+# Clang: at -O0 with the sanitizers it compiles this code in about half of
+# GCC's time (two thirds for the TSan subset). The release build stays on GCC.
+SANITIZER_COMPILERS := -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
 asan: setup
-	@cmake -S . -B build/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Sanitize -DRUNMAT_SANITIZE=address $(ASAN_COMPILERS) >/dev/null
+	@cmake -S . -B build/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Sanitize -DRUNMAT_SANITIZE=address $(SANITIZER_COMPILERS) >/dev/null
 	@cmake --build build/asan -j $(JOBS)
 
 # The network client and the engine's main-thread hand-over use threads; their tests also run under TSan.
 tsan: setup
 	@if [ -d tests/net ]; then \
-	  cmake -S . -B build/tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Sanitize -DRUNMAT_SANITIZE=thread -DRUNMAT_NET_ONLY=ON -DRUNMAT_BENCH=OFF >/dev/null && \
+	  cmake -S . -B build/tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Sanitize -DRUNMAT_SANITIZE=thread -DRUNMAT_NET_ONLY=ON -DRUNMAT_BENCH=OFF $(SANITIZER_COMPILERS) >/dev/null && \
 	  cmake --build build/tsan -j $(JOBS) && \
 	  (cd build/tsan && ctest -L 'net|threads' -j $(JOBS) --output-on-failure); \
 	fi

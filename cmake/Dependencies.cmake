@@ -15,7 +15,7 @@ add_library(runmat_asio INTERFACE)
 target_include_directories(runmat_asio SYSTEM INTERFACE ${ASIO_INCLUDE_DIR})
 target_compile_definitions(runmat_asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)
 target_link_libraries(runmat_asio INTERFACE Threads::Threads)
-if(RUNMAT_SANITIZE STREQUAL "thread")
+if(RUNMAT_SANITIZE STREQUAL "thread" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # GCC warns that TSan cannot see the fences in Asio's handler invocation;
   # the handoffs that matter go through Asio's mutexes, which it does see.
   target_compile_options(runmat_asio INTERFACE -Wno-tsan)

@@ -88,10 +88,16 @@ endfunction()
 # Mesa's driver leaks inside itself at context close: every test that may
 # open a GL context runs with this in its environment.
 set(RUNMAT_LSAN_ENV "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/mesa-leaks.supp")
+# Mesa's software renderer shades on as many threads as the machine has cores;
+# the tests' frames are small and many test programs run at once, so handing
+# each frame's tiles to other threads costs more CPU than it saves: they shade
+# on the drawing thread.
+set(RUNMAT_GL_ENV "LP_NUM_THREADS=0")
 
 # runmat_test(name SOURCES ... LIBS ... [LABELS ...] [ENVIRONMENT ...] [TEST_PREFIX p]):
-# one GoogleTest binary; every TEST becomes its own CTest entry (named p + the
-# test's name, for a binary that runs the same tests as another).
+# one GoogleTest binary; every test suite (sanitizer builds) or every TEST
+# (elsewhere) becomes its own CTest entry, named p + its name (p for a binary
+# that runs the same tests as another).
 function(runmat_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT;TEST_PREFIX" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -117,18 +123,57 @@ function(runmat_test name)
   endif()
   # A test's own LSAN_OPTIONS (later on the line) takes the place of this one.
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
-    ${CMAKE_COMMAND} -E env RUNMAT_ASSET_DIR=${RUNMAT_ASSET_DIR} ${RUNMAT_LSAN_ENV}
+    ${CMAKE_COMMAND} -E env RUNMAT_ASSET_DIR=${RUNMAT_ASSET_DIR} ${RUNMAT_LSAN_ENV} ${RUNMAT_GL_ENV}
     ${ARG_ENVIRONMENT} ${runner})
   # Test discovery passes PROPERTIES on as one flat key/value list, so a
   # second label would be read as a property name: the labels travel as one,
   # joined by commas, which ctest -L and -LE still match by regular expression.
   string(JOIN "," labels ${ARG_LABELS})
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    TEST_PREFIX "${ARG_TEST_PREFIX}"
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES LABELS "${labels}" TIMEOUT ${ARG_TIMEOUT})
+  if(RUNMAT_SANITIZE)
+    runmat_test_suites(${name} "${ARG_TEST_PREFIX}" "${labels}" ${ARG_TIMEOUT})
+  else()
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      TEST_PREFIX "${ARG_TEST_PREFIX}"
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+      PROPERTIES LABELS "${labels}" TIMEOUT ${ARG_TIMEOUT})
+  endif()
+endfunction()
+
+# The sanitizer builds run each test suite (all of one TEST_F fixture or one
+# TEST first name) in one process: a sanitized program's start, its
+# sanitizer's set-up and the leak check at its exit cost about as much as a
+# typical test, and there are about three times as many tests as suites. A
+# failing case is still named in the output ("[  FAILED  ] Suite.Case"), and
+# the timeout stays per suite. Elsewhere (the web tests under node) every test
+# keeps its own entry, which the web run's exclusions name one by one.
+function(runmat_test_suites name prefix labels timeout)
+  get_property(executor TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR)
+  set(executor_args "")
+  foreach(arg IN LISTS executor)
+    string(APPEND executor_args " [==[${arg}]==]")
+  endforeach()
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites")
+  file(GENERATE OUTPUT "${base}_include.cmake" CONTENT
+"if(EXISTS [==[$<TARGET_FILE:${name}>]==])
+  set(TARGET [==[${name}]==])
+  set(EXE [==[$<TARGET_FILE:${name}>]==])
+  set(EXECUTOR${executor_args})
+  set(WORKING_DIR [==[${CMAKE_BINARY_DIR}]==])
+  set(PREFIX [==[${prefix}]==])
+  set(LABELS [==[${labels}]==])
+  set(TIMEOUT ${timeout})
+  set(DISCOVERY_TIMEOUT 60)
+  set(OUT [==[${base}_tests.cmake]==])
+  set(SETTINGS \${CMAKE_CURRENT_LIST_FILE})
+  include([==[${CMAKE_SOURCE_DIR}/cmake/RunmatTestSuites.cmake]==])
+  include([==[${base}_tests.cmake]==])
+else()
+  add_test([==[${prefix}${name}_NOT_BUILT]==] [==[${name}_NOT_BUILT]==])
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
 endfunction()
 
 # runmat_bench(name SOURCES ... LIBS ...): a Google Benchmark program.
