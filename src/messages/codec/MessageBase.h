@@ -2,6 +2,10 @@
 // as `struct X final : MessageBase<X>`, declares one public member per schema field, a
 // `static constexpr std::string_view kTypeName` and a `static constexpr auto Fields()` that
 // returns a tuple of descriptors (MessageFields.h) in ascending field-number order.
+//
+// The members' bodies are in MessageBaseImpl.h: one file per library includes it and
+// instantiates the codec of its message classes (`template class MessageBase<X>;`), and each
+// class's header declares that instantiation `extern template`.
 #pragma once
 
 #include <google/protobuf/io/coded_stream.h>
@@ -11,7 +15,6 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -57,92 +60,34 @@ std::string CannotSkip(std::uint32_t tag);
 template <class Derived>
 class MessageBase : public Message {
   public:
-    void MergeFrom(const Message* other) override {
-        if (other == nullptr) return;
-        const auto* same = dynamic_cast<const Derived*>(other);
-        if (same == nullptr) detail::ThrowCannotMerge(other->TypeName(), Derived::kTypeName);
-        MergeFrom(*same);
-    }
+    void MergeFrom(const Message* other) override;
 
     // Copies every scalar and string field (zeros and absent strings too), merges present
     // sub-messages, appends lists and combines maps.
-    void MergeFrom(const Derived& other) {
-        ForEachField([&](const auto& field) { field.Merge(Self(), other); });
-    }
+    void MergeFrom(const Derived& other);
 
-    void ReadFrom(CodedInputStream& input) final {
-        for (;;) {
-            const std::uint32_t tag = input.ReadTag();
-            if (tag == 0) {
-                if (input.ConsumedEntireMessage()) return;
-                InvalidProtocolBufferException::Throw(
-                    input, "invalid tag (zero, malformed, or input ends inside the message)");
-            }
-            if (!ReadKnownField(tag, input)) SkipUnknownField(tag, input);
-        }
-    }
-
-    void WriteTo(CodedOutputStream& output) const final {
-        CalculateSize();
-        WriteWithCachedSizes(output);
-    }
+    void ReadFrom(CodedInputStream& input) final;
+    void WriteTo(CodedOutputStream& output) const final;
 
     // Writes straight into the stream's buffer when it has the room in one piece, else through
     // a buffer of our own.
-    void WriteWithCachedSizes(CodedOutputStream& output) const final {
-        const std::size_t size = CachedSize();
-        if (size == 0) return;
-        if (size > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-            detail::ThrowTooLarge(Derived::kTypeName, size);
-        if (std::uint8_t* target =
-                output.GetDirectBufferForNBytesAndAdvance(static_cast<int>(size))) {
-            WriteWithCachedSizesToArray(target);
-            return;
-        }
-        Bytes buffer(size);
-        WriteWithCachedSizesToArray(buffer.data());
-        output.WriteRaw(buffer.data(), static_cast<int>(size));
-    }
+    void WriteWithCachedSizes(CodedOutputStream& output) const final;
 
     // Flattened, so that the fields of small sub-messages are written in the loops over them.
-    [[gnu::flatten]] std::uint8_t* WriteWithCachedSizesToArray(std::uint8_t* target) const final {
-        ForEachField([&](const auto& field) { target = field.WriteToArray(Self(), target); });
-        return target;
-    }
-
-    [[gnu::flatten]] std::size_t CalculateSize() const final {
-        std::size_t size = 0;
-        ForEachField([&](const auto& field) { size += field.Size(Self()); });
-        cachedSize_.Set(size);
-        return size;
-    }
+    [[gnu::flatten]] std::uint8_t* WriteWithCachedSizesToArray(std::uint8_t* target) const final;
+    [[gnu::flatten]] std::size_t CalculateSize() const final;
 
     // The size the last CalculateSize found.
     std::size_t CachedSize() const { return cachedSize_.Get(); }
 
-    std::unique_ptr<Message> CloneMessage() const final {
-        return std::make_unique<Derived>(Self());
-    }
+    std::unique_ptr<Message> CloneMessage() const final;
 
     Derived Clone() const { return Derived(Self()); }
 
-    bool Equals(const Message& other) const final {
-        const auto* same = dynamic_cast<const Derived*>(&other);
-        return same != nullptr && Equals(*same);
-    }
+    bool Equals(const Message& other) const final;
+    bool Equals(const Derived& other) const;
 
-    bool Equals(const Derived& other) const {
-        bool equal = true;
-        ForEachField([&](const auto& field) { equal = equal && field.Equal(Self(), other); });
-        return equal;
-    }
-
-    std::size_t Hash() const final {
-        std::size_t seed = std::hash<std::string_view>{}(Derived::kTypeName);
-        ForEachField(
-            [&](const auto& field) { seed = FieldHash::Combine(seed, field.Hash(Self())); });
-        return seed;
-    }
+    std::size_t Hash() const final;
 
     std::string_view TypeName() const final { return Derived::kTypeName; }
 
@@ -205,13 +150,7 @@ class MessageBase : public Message {
     }
 
     // Dispatches on the field number; a known field must arrive with its own wire type.
-    bool ReadKnownField(std::uint32_t tag, CodedInputStream& input) {
-        static constexpr auto kReaders = MakeReadTable(std::make_index_sequence<kFieldCount>{});
-        const std::uint32_t number = tag >> 3;
-        if (number >= kReaders.size() || kReaders[number] == nullptr) return false;
-        kReaders[number](Self(), tag, input);
-        return true;
-    }
+    bool ReadKnownField(std::uint32_t tag, CodedInputStream& input);
 
     template <std::size_t I>
     static void ReadFieldAt(Derived& self, std::uint32_t tag, CodedInputStream& input) {

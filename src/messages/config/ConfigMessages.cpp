@@ -1,6 +1,7 @@
 // The codec of every configuration message class, instantiated here once; the headers declare
 // the instantiations extern, so no other file compiles them again.
 
+#include "messages/codec/MessageBaseImpl.h"
 #include "messages/config/CarConfig.h"
 #include "messages/config/CarLayoutChance.h"
 #include "messages/config/ConfigCarPreset.h"

@@ -31,4 +31,7 @@ struct AuditChangeRequest final : MessageBase<AuditChangeRequest> {
     }
 };
 
+// Instantiated once, in NetMessages.cpp.
+extern template class MessageBase<AuditChangeRequest>;
+
 }  // namespace runmat

@@ -42,4 +42,7 @@ struct GatewayRequestHeader final : MessageBase<GatewayRequestHeader> {
     }
 };
 
+// Instantiated once, in NetMessages.cpp.
+extern template class MessageBase<GatewayRequestHeader>;
+
 }  // namespace runmat

@@ -43,4 +43,7 @@ struct GatewayResponseHeader final : MessageBase<GatewayResponseHeader> {
     }
 };
 
+// Instantiated once, in NetMessages.cpp.
+extern template class MessageBase<GatewayResponseHeader>;
+
 }  // namespace runmat

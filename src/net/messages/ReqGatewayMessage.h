@@ -31,4 +31,7 @@ struct ReqGatewayMessage final : MessageBase<ReqGatewayMessage> {
     }
 };
 
+// Instantiated once, in NetMessages.cpp.
+extern template class MessageBase<ReqGatewayMessage>;
+
 }  // namespace runmat

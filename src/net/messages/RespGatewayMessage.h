@@ -31,4 +31,7 @@ struct RespGatewayMessage final : MessageBase<RespGatewayMessage> {
     }
 };
 
+// Instantiated once, in NetMessages.cpp.
+extern template class MessageBase<RespGatewayMessage>;
+
 }  // namespace runmat

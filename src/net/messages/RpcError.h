@@ -31,4 +31,7 @@ struct RpcError final : MessageBase<RpcError> {
     }
 };
 
+// Instantiated once, in NetMessages.cpp.
+extern template class MessageBase<RpcError>;
+
 }  // namespace runmat

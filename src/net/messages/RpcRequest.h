@@ -40,4 +40,7 @@ struct RpcRequest final : MessageBase<RpcRequest> {
     }
 };
 
+// Instantiated once, in NetMessages.cpp.
+extern template class MessageBase<RpcRequest>;
+
 }  // namespace runmat

@@ -38,4 +38,7 @@ struct RpcResponse final : MessageBase<RpcResponse> {
     }
 };
 
+// Instantiated once, in NetMessages.cpp.
+extern template class MessageBase<RpcResponse>;
+
 }  // namespace runmat

@@ -27,4 +27,7 @@ struct RpcResponseHeader final : MessageBase<RpcResponseHeader> {
     }
 };
 
+// Instantiated once, in NetMessages.cpp.
+extern template class MessageBase<RpcResponseHeader>;
+
 }  // namespace runmat

@@ -31,4 +31,7 @@ struct VersionInfoTO final : MessageBase<VersionInfoTO> {
     }
 };
 
+// Instantiated once, in NetMessages.cpp.
+extern template class MessageBase<VersionInfoTO>;
+
 }  // namespace runmat

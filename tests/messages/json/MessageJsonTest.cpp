@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "messages/MessageTestSupport.h"
+#include "messages/codec/MessageBaseImpl.h"
 #include "messages/config/GameConfig.h"
 #include "messages/json/GameMessageTypes.h"
 #include "messages/save/PlayerSave.h"
