@@ -197,10 +197,17 @@ void ContactTracker::RefreshParts(PhysicsWorld& physics) {
     }
 }
 
+inline bool ContactTracker::CentreInside(const Volume& v, const btVector3& c) {
+    return v.min.x() <= c.x() && c.x() <= v.max.x() && v.min.y() <= c.y() && c.y() <= v.max.y() &&
+           v.min.z() <= c.z() && c.z() <= v.max.z();
+}
+
 // A wheel counts as the sphere of its radius at its centre: exact against
-// box and sphere volumes, by bounds against the others.
+// box and sphere volumes, by bounds against the others. A centre inside an
+// unturned box, the usual case of a wheel on the belt, settles it first.
 bool ContactTracker::WheelInside(const WheelCollider& wheel, const Volume& v) {
     const btVector3 c = bt::ToBt(wheel.wheelCenter());
+    if (v.alignedBox && CentreInside(v, c)) return true;
     const btScalar r = wheel.radius;
     const btVector3 reach(r, r, r);
     if (!TestAabbAgainstAabb2(c - reach, c + reach, v.min, v.max)) return false;
@@ -231,25 +238,24 @@ void ContactTracker::BoundParts(PhysicsWorld& physics) {
         const btBroadphaseProxy* proxy = b.body->body()->getBroadphaseHandle();
         b.inWorld = proxy != nullptr;
         b.hasWheels = false;
-        if (!proxy) continue;
-        b.min = proxy->m_aabbMin;
-        b.max = proxy->m_aabbMax;
-        b.allMin = b.min;
-        b.allMax = b.max;
-        b.bit = 1u << (b.body->gameObject().layer() & 31);
-    }
-    for (Part& p : parts_) {
-        if (p.child >= 0) continue;
-        const auto& wheel = static_cast<const WheelCollider&>(*p.collider);
-        const btVector3 c = bt::ToBt(wheel.wheelCenter());
-        const btVector3 r(wheel.radius, wheel.radius, wheel.radius);
-        p.mask = physics.CollisionMaskOf(wheel.gameObject().layer());
-        BodyBounds& b = bodies_[p.body];
-        if (!b.hasWheels) {
-            b.wheelsMin = c - r;
-            b.wheelsMax = c + r;
-            b.hasWheels = true;
-        } else {
+        if (b.inWorld) {
+            b.min = proxy->m_aabbMin;
+            b.max = proxy->m_aabbMax;
+            b.bit = 1u << (b.body->gameObject().layer() & 31);
+        }
+        for (std::uint32_t i = b.firstPart; i < b.endPart; ++i) {
+            Part& p = parts_[i];
+            if (p.child >= 0) continue;
+            const auto& wheel = static_cast<const WheelCollider&>(*p.collider);
+            const btVector3 c = bt::ToBt(wheel.wheelCenter());
+            const btVector3 r(wheel.radius, wheel.radius, wheel.radius);
+            p.mask = physics.CollisionMaskOf(wheel.gameObject().layer());
+            if (!b.hasWheels) {
+                b.wheelsMin = c - r;
+                b.wheelsMax = c + r;
+                b.hasWheels = true;
+                continue;
+            }
             b.wheelsMin.setMin(c - r);
             b.wheelsMax.setMax(c + r);
         }
@@ -258,8 +264,11 @@ void ContactTracker::BoundParts(PhysicsWorld& physics) {
             b.allMax = b.wheelsMax;
             continue;
         }
-        b.allMin.setMin(c - r);
-        b.allMax.setMax(c + r);
+        b.allMin = b.min;
+        b.allMax = b.max;
+        if (!b.hasWheels) continue;
+        b.allMin.setMin(b.wheelsMin);
+        b.allMax.setMax(b.wheelsMax);
     }
 }
 
@@ -292,19 +301,22 @@ void ContactTracker::CollectParts(PhysicsWorld& physics, std::int64_t step) {
                               (wheels == Reach::Some &&
                                WheelInside(static_cast<const WheelCollider&>(*p.collider), v)));
                 }
-                if (inside)
-                    overlaps_.push_back({v.collider->physicsId(), p.id, v.collider, p.collider});
+                if (inside) AddOverlap({v.collider->physicsId(), p.id, v.collider, p.collider});
             }
         }
     }
 }
 
 // A child whose centre lies inside a box volume overlaps it; the others go
-// through the exact test.
+// through the exact test. Against an unturned box the centre alone is
+// worked out first, not the child's whole pose.
 bool ContactTracker::ChildInside(Part& p, const BodyBounds& b, const Volume& v, std::int64_t step) {
+    const btRigidBody* rb = b.body->body();
+    const auto* compound = static_cast<const btCompoundShape*>(rb->getCollisionShape());
+    if (v.alignedBox && p.poseStep != step &&
+        CentreInside(v, rb->getWorldTransform() * compound->getChildTransform(p.child).getOrigin()))
+        return true;
     if (p.poseStep != step) {
-        const btRigidBody* rb = b.body->body();
-        const auto* compound = static_cast<const btCompoundShape*>(rb->getCollisionShape());
         p.pose = rb->getWorldTransform() * compound->getChildTransform(p.child);
         p.poseStep = step;
     }
@@ -325,9 +337,30 @@ void ContactTracker::Update(PhysicsWorld& physics, std::int64_t step) {
     Dispatch();
 }
 
+void ContactTracker::AddNewOverlap(const Overlap& o) {
+    TakeOverlaps();
+    if (!overlaps_.empty() && !(overlaps_.back() < o)) overlapsAscend_ = false;
+    overlaps_.push_back(o);
+}
+
+// The pairs matched so far become overlaps; a pair's ids name the same live
+// colliders as the overlap they matched (ids are never reused).
+void ContactTracker::TakeOverlaps() {
+    if (!overlapsAsBefore_) return;
+    overlapsAsBefore_ = false;
+    for (std::size_t k = 0; k < matched_; ++k) {
+        const TriggerPair& p = pairs_[k];
+        overlaps_.push_back({p.triggerId, p.otherId, p.triggerRaw, p.otherRaw});
+    }
+}
+
 void ContactTracker::Track(PhysicsWorld& physics, std::int64_t step) {
     CProfileSample zone("ContactTracker::Track");
     overlaps_.clear();
+    overlapsAscend_ = true;
+    overlapsAsBefore_ = true;
+    matched_ = 0;
+    pairCount_ = pairs_.size();
     touching_.clear();
     pending_.clear();
     exited_.clear();
@@ -366,7 +399,7 @@ void ContactTracker::CollectManifolds(PhysicsWorld& physics) {
             if (a->isTrigger && b->isTrigger) continue;
             Collider* trigger = a->isTrigger ? a : b;
             Collider* other = a->isTrigger ? b : a;
-            overlaps_.push_back({trigger->physicsId(), other->physicsId(), trigger, other});
+            AddOverlap({trigger->physicsId(), other->physicsId(), trigger, other});
             continue;
         }
         const bool swap = a->physicsId() > b->physicsId();
@@ -389,23 +422,21 @@ void ContactTracker::CollectManifolds(PhysicsWorld& physics) {
 // in both stays (keeping its references), a new one enters, a missing one
 // exits.
 void ContactTracker::DiffTriggers() {
+    // The usual step: the same overlaps as the last, every pair stays put.
+    staysOnly_ = overlapsAsBefore_ && matched_ == pairs_.size();
+    if (staysOnly_) return;
+    TakeOverlaps();
     // Sorted and unique already unless a manifold reported a trigger.
-    const bool ascending = std::adjacent_find(overlaps_.begin(), overlaps_.end(),
-                                              [](const Overlap& x, const Overlap& y) {
-                                                  return !(x < y);
-                                              }) == overlaps_.end();
-    if (!ascending) {
+    if (!overlapsAscend_) {
         std::sort(overlaps_.begin(), overlaps_.end());
         overlaps_.erase(std::unique(overlaps_.begin(), overlaps_.end(),
                                     [](const Overlap& x, const Overlap& y) { return x.SameAs(y); }),
                         overlaps_.end());
     }
-    // The usual step: the same overlaps as the last, every pair stays put.
-    const bool unchanged = std::equal(
+    staysOnly_ = std::equal(
         overlaps_.begin(), overlaps_.end(), pairs_.begin(), pairs_.end(),
         [](const Overlap& o, const TriggerPair& p) { return !p.Before(o) && !p.After(o); });
-    staysOnly_ = unchanged;
-    if (unchanged) return;
+    if (staysOnly_) return;
     nextPairs_.clear();
     std::size_t i = 0, j = 0;
     auto index = [](const std::vector<TriggerPair>& list) {
@@ -482,9 +513,7 @@ void ContactTracker::Dispatch() {
     dispatching_ = true;
     RefreshRoutes();
     // Forgetting waits while dispatching, so the pair list stands.
-    if (staysOnly_)
-        for (TriggerPair& pair : pairs_)
-            SendStay(pair);
+    if (staysOnly_) SendStays(0, pairs_.size());
     for (std::size_t k = 0; k < pending_.size(); ++k) {
         const Pending& e = pending_[k];
         if (e.kind == Kind::CollisionEnter) {
@@ -496,7 +525,7 @@ void ContactTracker::Dispatch() {
             continue;
         }
         if (e.kind == Kind::TriggerStay) {
-            SendStay(pairs_[e.index]);
+            SendStays(e.index, e.index + 1);
             continue;
         }
         const TriggerPair& pair = e.kind == Kind::TriggerExit ? exited_[e.index] : pairs_[e.index];
@@ -554,31 +583,40 @@ void ContactTracker::BuildRoute(TriggerPair& pair) {
     pair.side[kSideCount] = size();
 }
 
-void ContactTracker::SendStay(TriggerPair& pair) {
-    if (!Steady()) {
-        if (Usable(pair.trigger) && Usable(pair.other)) SendTrigger(Kind::TriggerStay, pair);
-        return;
-    }
-    if (pair.routeEpoch != routeEpoch_) BuildRoute(pair);
-    const std::uint32_t end = pair.side[kSideCount];
-    for (std::uint32_t r = pair.side[kTriggerSide]; r < end; ++r) {
+// The stays of pairs_[first, last): one walk of their routes, a check of
+// the structure and one virtual call per receiver.
+void ContactTracker::SendStays(std::size_t first, std::size_t last) {
+    for (std::size_t k = first; k < last; ++k) {
+        TriggerPair& pair = pairs_[k];
         if (!Steady()) {
-            // A callback moved the structure: the rest goes out as
-            // SendTrigger would send it.
-            int side = kTriggerSide;
-            while (r >= pair.side[side + 1])
-                ++side;
-            SendStayChecked(pair, side, r);
-            if (side + 1 < kSideCount) SendTrigger(Kind::TriggerStay, pair, side + 1);
-            return;
+            if (Usable(pair.trigger) && Usable(pair.other)) SendTrigger(Kind::TriggerStay, pair);
+            continue;
         }
-        const Route& route = routes_[r];
-        Behaviour* b = route.raw;
-        if (!b->isActiveAndEnabled() || b->destroyRequested()) continue;
-        b->OnTriggerStay(route.toTrigger ? *pair.triggerRaw : *pair.otherRaw);
-        // The base version ran: the routes lose it at the next step.
-        if (!b->Handles(Kind::TriggerStay)) routesStale_ = true;
+        if (pair.routeEpoch != routeEpoch_) BuildRoute(pair);
+        const std::uint32_t end = pair.side[kSideCount];
+        for (std::uint32_t r = pair.side[kTriggerSide]; r < end; ++r) {
+            if (!Steady()) {
+                SendStayRest(pair, r);
+                break;
+            }
+            const Route& route = routes_[r];
+            Behaviour* b = route.raw;
+            if (!b->isActiveAndEnabled() || b->destroyRequested()) continue;
+            b->OnTriggerStay(route.toTrigger ? *pair.triggerRaw : *pair.otherRaw);
+            // The base version ran: the routes lose it at the next step.
+            if (!b->Handles(Kind::TriggerStay)) routesStale_ = true;
+        }
     }
+}
+
+// A callback moved the structure at routes_[r]: the rest of the pair's
+// stays go out as SendTrigger would send them.
+void ContactTracker::SendStayRest(const TriggerPair& pair, std::uint32_t r) {
+    int side = kTriggerSide;
+    while (r >= pair.side[side + 1])
+        ++side;
+    SendStayChecked(pair, side, r);
+    if (side + 1 < kSideCount) SendTrigger(Kind::TriggerStay, pair, side + 1);
 }
 
 void ContactTracker::SendStayChecked(const TriggerPair& pair, int side, std::uint32_t from) {

@@ -206,8 +206,22 @@ class ContactTracker {
     void BoundParts(PhysicsWorld& physics);
     void CollectParts(PhysicsWorld& physics, std::int64_t step);
     static inline Reach ReachOf(const Volume& v, const btVector3& min, const btVector3& max);
+    static bool CentreInside(const Volume& v, const btVector3& c);
     static bool WheelInside(const WheelCollider& wheel, const Volume& v);
     static bool ChildInside(Part& p, const BodyBounds& b, const Volume& v, std::int64_t step);
+    // The usual step finds the last step's pairs again, in their order:
+    // while it does, an overlap only moves a count along pairs_; the list is
+    // written from the first one that differs.
+    void AddOverlap(const Overlap& o) {
+        if (overlapsAsBefore_ && matched_ < pairCount_ &&
+            pairs_[matched_].triggerId == o.triggerId && pairs_[matched_].otherId == o.otherId) {
+            ++matched_;
+            return;
+        }
+        AddNewOverlap(o);
+    }
+    void AddNewOverlap(const Overlap& o);
+    void TakeOverlaps();
     void DiffTriggers();
     void DiffContacts(std::int64_t step);
     void Dispatch();
@@ -217,7 +231,8 @@ class ContactTracker {
     bool Steady() const;
     void RefreshRoutes();
     void BuildRoute(TriggerPair& pair);
-    void SendStay(TriggerPair& pair);
+    void SendStays(std::size_t first, std::size_t last);
+    void SendStayRest(const TriggerPair& pair, std::uint32_t r);
     // The rest of a side's route after the structure moved: each receiver
     // checked as SendTriggerTo checks it.
     void SendStayChecked(const TriggerPair& pair, int side, std::uint32_t from);
@@ -234,6 +249,12 @@ class ContactTracker {
     std::uint64_t partsLayout_ = 0;  // the physics layout parts_ was built for
     std::uint64_t volumesLayout_ = 0;
     std::vector<Overlap> overlaps_;
+    bool overlapsAscend_ = true;  // in (trigger, collider) order so far
+    // The same as pairs_ so far: the first matched_ of them, not yet
+    // copied into overlaps_.
+    bool overlapsAsBefore_ = true;
+    std::size_t matched_ = 0;
+    std::size_t pairCount_ = 0;  // pairs_.size() while the overlaps are gathered
     std::vector<TriggerPair> pairs_, nextPairs_, exited_;
     std::vector<Touch> touching_;
     std::vector<ContactPair> contacts_, merged_, collisions_;

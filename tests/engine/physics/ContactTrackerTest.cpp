@@ -248,6 +248,36 @@ TEST_F(ContactTrackerTest, StaysGoOutInColliderOrderAfterABodyCameBack) {
     EXPECT_EQ(onTrigger->log, expected);
 }
 
+// The pairs of a step are found again in the last step's order; one that
+// leaves or comes back first, in the middle or last changes only itself,
+// and the events keep collider order.
+TEST_F(ContactTrackerTest, OneBodyLeavingOrReturningChangesOnlyItsOwnPair) {
+    BoxCollider* trigger = TriggerBox(Vec3(0, 0, 0), Vec3(20, 4, 20));
+    auto* onTrigger = trigger->gameObject().AddComponent<Recorder>();
+    physics.IgnoreLayerCollision(9, 9);
+    const std::vector<std::string> names = {"A", "B", "C"};
+    std::vector<Rigidbody*> bodies;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        bodies.push_back(
+            Box(Vec3(static_cast<float>(i) * 2.0f, 0, 0), 1.0f, Vec3(0.5f), names[i].c_str()));
+        bodies.back()->SetUseGravity(false);
+        bodies.back()->gameObject().SetLayer(9);
+    }
+    Steps(2);
+    for (std::size_t moved = 0; moved < bodies.size(); ++moved) {
+        const Vec3 home = bodies[moved]->position();
+        for (const bool away : {true, false}) {
+            bodies[moved]->MovePosition(away ? Vec3(50, 0, 0) : home);
+            onTrigger->log.clear();
+            Steps(1);
+            std::vector<std::string> expected;
+            for (std::size_t i = 0; i < names.size(); ++i)
+                expected.push_back((i != moved ? "stay " : away ? "exit " : "enter ") + names[i]);
+            EXPECT_EQ(onTrigger->log, expected) << names[moved] << (away ? " away" : " back");
+        }
+    }
+}
+
 TEST_F(ContactTrackerTest, BehaviourAddedBesideOnesThatIgnoreTriggersIsCalled) {
     struct Deaf : Behaviour {};
     TriggerBox(Vec3(0, 0, 0), Vec3(4, 4, 4));
