@@ -306,38 +306,39 @@ void PhysicsWorld::FindWheelCandidates(const btCollisionObject* self, int mask, 
 }
 
 // What every ray along `direction` shares against a box: its inverse pose
-// (kept until the box moves) and the slabs' entry and exit faces.
+// (kept until the box moves) and the slabs' entry faces.
 void PhysicsWorld::PrepareBox(Solid& solid, Vec3 direction, WheelCandidate& c) {
     const btCollisionObject* o = solid.object;
     if (solid.revision != o->getUpdateRevisionInternal()) {
         solid.revision = o->getUpdateRevisionInternal();
         solid.inverse = o->getWorldTransform().inverse();
     }
+    c.inverse = &solid.inverse;
+    c.basis = &o->getWorldTransform().getBasis();
     const btMatrix3x3& r = solid.inverse.getBasis();
-    const btMatrix3x3& basis = o->getWorldTransform().getBasis();
-    c.origin = bt::FromBt(solid.inverse.getOrigin());
     for (int a = 0; a < 3; ++a) {
-        c.rows[a] = bt::FromBt(r[a]);
         const float d = r[a].x() * direction.x + r[a].y() * direction.y + r[a].z() * direction.z;
-        const float h = solid.half[a];
         // The ray enters through the face it heads into.
         const float s = d > 0.0f ? -1.0f : 1.0f;
-        c.entry[a] = s * h;
-        c.exit[a] = -s * h;
+        c.side[a] = s;
+        c.entry[a] = s * solid.half[a];
         // Along a face the slab's limits are far off either way: inside the
         // slab the ray never leaves it, outside it never enters.
         c.inverseDirection[a] = 1.0f / (std::abs(d) < 1e-9f ? -s * 1e-9f : d);
-        c.normals[a] = Vec3(basis[0][a], basis[1][a], basis[2][a]) * s;
     }
 }
 
 // Slab test of a ray from `from` (along the candidate's direction, up to
 // length) against the candidate's box. The normal is a unit axis of the box.
-bool PhysicsWorld::WheelCandidate::RayBox(Vec3 from, float length, float& t, Vec3& normal) const {
-    const Vec3 o(glm::dot(rows[0], from) + origin.x, glm::dot(rows[1], from) + origin.y,
-                 glm::dot(rows[2], from) + origin.z);
+inline bool PhysicsWorld::WheelCandidate::RayBox(const Vec3& from, float length, float& t,
+                                                 Vec3& normal) const {
+    const btMatrix3x3& r = inverse->getBasis();
+    const btVector3& p = inverse->getOrigin();
+    const Vec3 o(r[0].x() * from.x + r[0].y() * from.y + r[0].z() * from.z + p.x(),
+                 r[1].x() * from.x + r[1].y() * from.y + r[1].z() * from.z + p.y(),
+                 r[2].x() * from.x + r[2].y() * from.y + r[2].z() * from.z + p.z());
     const Vec3 t0 = (entry - o) * inverseDirection;
-    const Vec3 t1 = (exit - o) * inverseDirection;
+    const Vec3 t1 = (-entry - o) * inverseDirection;
     // The latest entry, if it comes after the start, and the earliest exit.
     int axisNear = t0.x > 0.0f ? 0 : -1;
     float tNear = axisNear == 0 ? t0.x : 0.0f;
@@ -351,7 +352,8 @@ bool PhysicsWorld::WheelCandidate::RayBox(Vec3 from, float length, float& t, Vec
     }
     const float tFar = std::min(std::min(length, t1.x), std::min(t1.y, t1.z));
     if (axisNear < 0 || tNear > tFar) return false;  // inside at the start: nothing to stand on
-    normal = normals[axisNear];
+    const btMatrix3x3& b = *basis;
+    normal = Vec3(b[0][axisNear], b[1][axisNear], b[2][axisNear]) * side[axisNear];
     t = tNear;
     return true;
 }
@@ -394,8 +396,8 @@ bool PhysicsWorld::RaySolid(const Solid& solid, Vec3 start, Vec3 along, float le
     return any;
 }
 
-bool PhysicsWorld::WheelRay(const WheelCollider& wheel, Vec3 from, Vec3 direction, float length,
-                            WheelGround& hit) {
+bool PhysicsWorld::WheelRay(const WheelCollider& wheel, const Vec3& from, const Vec3& direction,
+                            float length, WheelGround& hit) {
     Rigidbody* own = wheel.simulatedBody();
     const Vec3 to = from + direction * length;
     const Vec3 mn = glm::min(from, to), mx = glm::max(from, to);

@@ -449,10 +449,9 @@ Vec3 ChainScale(const Transform& t) {
 }
 }  // namespace
 
-WheelBody& PhysicsWorld::WheelBodyOf(Rigidbody& body) {
-    WheelBody& w = wheelBody_;
-    if (w.rigidbody == &body && w.step == steps_) return w;
+WheelBody& PhysicsWorld::LoadWheelBody(Rigidbody& body) {
     ApplyWheelForces();
+    WheelBody& w = wheelBody_;
     const btRigidBody& rb = *body.body_;
     const btTransform& pose = rb.getWorldTransform();
     const btMatrix3x3& basis = pose.getBasis();

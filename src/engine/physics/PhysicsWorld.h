@@ -117,10 +117,13 @@ class PhysicsWorld : public WorldSystem {
     // Nearest hit of a wheel's ray (from, along the unit direction, over
     // length) among what the ray's box touches, skipping the wheel's own
     // body and triggers.
-    bool WheelRay(const WheelCollider& wheel, Vec3 from, Vec3 direction, float length,
+    bool WheelRay(const WheelCollider& wheel, const Vec3& from, const Vec3& direction, float length,
                   WheelGround& hit);
     // The wheels' view of a body in this step (see WheelBody).
-    WheelBody& WheelBodyOf(Rigidbody& body);
+    WheelBody& WheelBodyOf(Rigidbody& body) {
+        WheelBody& w = wheelBody_;
+        return w.rigidbody == &body && w.step == steps_ ? w : LoadWheelBody(body);
+    }
 
     btDiscreteDynamicsWorld& bullet() { return *dynamics_; }
     World& world() { return world_; }
@@ -137,6 +140,7 @@ class PhysicsWorld : public WorldSystem {
     void WriteBodyOut(Rigidbody& body);
     void RefreshAllFilters();
     void ApplyWheelForces();
+    WheelBody& LoadWheelBody(Rigidbody& body);
     bool PassesFilter(const Collider& collider, std::uint32_t layerMask, bool hitTriggers) const;
     // Triggers pair with nothing in Bullet; ContactTracker tests them.
     int MaskFor(const Collider& collider) const;
@@ -177,18 +181,15 @@ class PhysicsWorld : public WorldSystem {
     };
     // A solid near the body whose wheels are being simulated, with what its
     // wheels' rays (all along one direction) share: its bounds and, for a
-    // box, the slabs along the direction in the box's frame.
+    // box, its kept inverse pose and per axis the side of the face the rays
+    // enter through, that face's offset and 1 / the direction's component.
     struct WheelCandidate {
         std::uint32_t solid;
         Vec3 aabbMin, aabbMax;
-        // Box only: the inverse pose's rows and origin, and per axis the
-        // offsets of the entry and exit faces, 1 / the direction's component
-        // and the entry face's normal in world space.
-        Vec3 rows[3];
-        Vec3 origin;
-        Vec3 entry, exit, inverseDirection;
-        Vec3 normals[3];
-        bool RayBox(Vec3 from, float length, float& t, Vec3& normal) const;
+        const btTransform* inverse;
+        const btMatrix3x3* basis;
+        Vec3 side, entry, inverseDirection;
+        bool RayBox(const Vec3& from, float length, float& t, Vec3& normal) const;
     };
     // The solid objects (not triggers, not `self`) on `mask` whose bounds
     // meet the wheel region, into wheelCandidates_, for rays along

@@ -28,7 +28,7 @@ Vec3 SafeScale(Vec3 s) {
 
 Vec3 UnitOr(Vec3 v, Vec3 fallback) {
     const float len = glm::length(v);
-    return len > 1e-6f ? v / len : fallback;
+    return len > 1e-6f ? v * (1.0f / len) : fallback;
 }
 }  // namespace
 
@@ -37,15 +37,15 @@ Vec3 UnitOr(Vec3 v, Vec3 fallback) {
 // Below the extremum the curve is a spring k * slip that is integrated
 // implicitly, so a stiff tyre settles instead of ringing; beyond it the tyre
 // slides at the curve's value, never reversing the slip within the step.
-static float TyreForce(const WheelFrictionCurve& curve, float load, float slip, float mass,
-                       float dt) {
+static inline float TyreForce(const WheelFrictionCurve& curve, float load, float slip, float mass,
+                              float dt) {
     if (slip == 0.0f || load <= 0.0f) return 0.0f;
-    const float stop = std::abs(slip) * mass / dt;
     if (curve.extremumSlip > 0.0f) {
         const float k = load * curve.extremumValue * curve.stiffness / curve.extremumSlip;
-        const float settled = slip / (1.0f + k * dt / mass);
+        const float settled = slip * mass / (mass + k * dt);
         if (std::abs(settled) <= curve.extremumSlip) return k * settled;
     }
+    const float stop = std::abs(slip) * mass / dt;
     return Sign(slip) * std::min(stop, load * curve.Evaluate(slip) * curve.stiffness);
 }
 
@@ -122,6 +122,12 @@ void WheelCollider::Spin(float dt) {
 }
 
 WheelForces WheelCollider::SolveContact(const WheelContact& contact, float& angularVelocity) const {
+    return Solve(contact, angularVelocity);
+}
+
+// The step's own copy, inlined: its contact and forces stay in registers.
+[[gnu::always_inline]] inline WheelForces WheelCollider::Solve(const WheelContact& contact,
+                                                               float& angularVelocity) const {
     WheelForces out;
     // Suspension.
     const float sprung = contact.sprungMass;
@@ -146,16 +152,18 @@ WheelForces WheelCollider::SolveContact(const WheelContact& contact, float& angu
 
     // Forward: wheel spin against the ground.
     const float inertia = std::max(1e-4f, 0.5f * mass * radius * radius);
+    const float perInertia = dt / inertia;  // spin change per unit torque
     const float r = std::max(1e-3f, radius);
-    angularVelocity += motorTorque / inertia * dt;
-    const float brake = brakeTorque / inertia * dt;
+    angularVelocity += motorTorque * perInertia;
+    const float brake = brakeTorque * perInertia;
     angularVelocity =
         std::abs(angularVelocity) <= brake ? 0.0f : angularVelocity - Sign(angularVelocity) * brake;
     const float slip = angularVelocity * r - vf;
+    // The wheel's mass at its rim against the body's share, in series.
     const float wheelMass = inertia / (r * r);
-    const float effective = 1.0f / (1.0f / wheelMass + 1.0f / sprung);
+    const float effective = wheelMass * sprung / (wheelMass + sprung);
     const float fx = TyreForce(forwardFriction, load, slip, effective, dt);
-    angularVelocity -= fx * r / inertia * dt;
+    angularVelocity -= fx * r * perInertia;
     out.forwardForce = fx;
     out.forwardSlip = slip;
 
@@ -170,7 +178,7 @@ struct WheelCollider::Frame {
     Vec3 right, up, forward;
 };
 
-bool WheelCollider::MountHolds(const WheelBody& base) const {
+inline bool WheelCollider::MountHolds(const WheelBody& base) const {
     return mount_.body == base.rigidbody &&
            transform().version() - mount_.wheelVersion == base.version - mount_.bodyVersion &&
            mount_.center == center && mount_.centerOfMass == base.centerOfMass &&
@@ -195,7 +203,7 @@ void WheelCollider::Remount(const WheelBody& base) {
     localDown_ = (glm::inverse(own.rotation()) * -bodyT.up()) / SafeScale(own.lossyScale());
 }
 
-void WheelCollider::FrameOnBody(const WheelBody& base, Frame& frame) {
+inline void WheelCollider::FrameOnBody(const WheelBody& base, Frame& frame) {
     if (!MountHolds(base)) Remount(base);
     const Vec3 a = mount_.attach;
     frame.origin = base.position + base.right * a.x + base.up * a.y + base.forward * a.z;
@@ -275,7 +283,7 @@ void WheelCollider::Simulate(PhysicsWorld& physics, float dt) {
     contact.fallbackRight = frame.right;
     contact.pointVelocity = velocity;
     contact.dt = dt;
-    const WheelForces f = SolveContact(contact, angularVelocity_);
+    const WheelForces f = Solve(contact, angularVelocity_);
     hit_.force = f.load;
     hit_.forwardDir = f.forward;
     hit_.sidewaysDir = f.sideways;

@@ -148,6 +148,7 @@ class WheelCollider : public Collider {
     bool MountHolds(const WheelBody& base) const;
     void Remount(const WheelBody& base);
     void Airborne(Vec3 origin, Vec3 down, float dt);
+    WheelForces Solve(const WheelContact& contact, float& angularVelocity) const;
     // Turns the visible wheel by the step's spin.
     void Spin(float dt);
 
