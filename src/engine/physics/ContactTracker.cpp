@@ -138,6 +138,7 @@ void ContactTracker::CollectVolumes(PhysicsWorld& physics) {
     for (Collider* trigger : physics.triggers()) {
         Volume v{};
         v.collider = trigger;
+        v.id = trigger->physicsId();
         v.shape = trigger->shape();
         v.kind = v.shape->getShapeType();
         if (v.kind == BOX_SHAPE_PROXYTYPE)
@@ -232,7 +233,17 @@ inline ContactTracker::Reach ContactTracker::ReachOf(const Volume& v, const btVe
     return inside ? Reach::All : Reach::Some;
 }
 
-// The bounds of every body and of its wheels' spheres, once per step.
+// A wheel whose centre lies inside an unturned box overlaps it, so the
+// wheels' centres inside such a volume put all of them in.
+inline ContactTracker::Reach ContactTracker::WheelsReach(const Volume& v, const BodyBounds& b) {
+    if (!TestAabbAgainstAabb2(b.wheelsMin, b.wheelsMax, v.min, v.max)) return Reach::None;
+    const bool inside =
+        v.alignedBox && CentreInside(v, b.centresMin) && CentreInside(v, b.centresMax);
+    return inside ? Reach::All : Reach::Some;
+}
+
+// The bounds of every body and of its wheels' spheres (around their centres
+// by the largest radius), once per step.
 void ContactTracker::BoundParts(PhysicsWorld& physics) {
     for (BodyBounds& b : bodies_) {
         const btBroadphaseProxy* proxy = b.body->body()->getBroadphaseHandle();
@@ -243,21 +254,27 @@ void ContactTracker::BoundParts(PhysicsWorld& physics) {
             b.max = proxy->m_aabbMax;
             b.bit = 1u << (b.body->gameObject().layer() & 31);
         }
+        btScalar reach = 0;  // the largest wheel radius
         for (std::uint32_t i = b.firstPart; i < b.endPart; ++i) {
             Part& p = parts_[i];
             if (p.child >= 0) continue;
             const auto& wheel = static_cast<const WheelCollider&>(*p.collider);
             const btVector3 c = bt::ToBt(wheel.wheelCenter());
-            const btVector3 r(wheel.radius, wheel.radius, wheel.radius);
+            reach = std::max(reach, static_cast<btScalar>(wheel.radius));
             p.mask = physics.CollisionMaskOf(wheel.gameObject().layer());
             if (!b.hasWheels) {
-                b.wheelsMin = c - r;
-                b.wheelsMax = c + r;
+                b.centresMin = c;
+                b.centresMax = c;
                 b.hasWheels = true;
                 continue;
             }
-            b.wheelsMin.setMin(c - r);
-            b.wheelsMax.setMax(c + r);
+            b.centresMin.setMin(c);
+            b.centresMax.setMax(c);
+        }
+        if (b.hasWheels) {
+            const btVector3 r(reach, reach, reach);
+            b.wheelsMin = b.centresMin - r;
+            b.wheelsMax = b.centresMax + r;
         }
         if (!b.inWorld) {
             b.allMin = b.wheelsMin;
@@ -287,7 +304,7 @@ void ContactTracker::CollectParts(PhysicsWorld& physics, std::int64_t step) {
                 continue;
             const bool meets = b.inWorld && v.attached != b.body && (v.mask & b.bit) != 0;
             const Reach children = meets ? ReachOf(v, b.min, b.max) : Reach::None;
-            const Reach wheels = b.hasWheels ? ReachOf(v, b.wheelsMin, b.wheelsMax) : Reach::None;
+            const Reach wheels = b.hasWheels ? WheelsReach(v, b) : Reach::None;
             if (children == Reach::None && wheels == Reach::None) continue;
             for (std::uint32_t i = b.firstPart; i < b.endPart; ++i) {
                 Part& p = parts_[i];
@@ -301,7 +318,7 @@ void ContactTracker::CollectParts(PhysicsWorld& physics, std::int64_t step) {
                               (wheels == Reach::Some &&
                                WheelInside(static_cast<const WheelCollider&>(*p.collider), v)));
                 }
-                if (inside) AddOverlap({v.collider->physicsId(), p.id, v.collider, p.collider});
+                if (inside) AddOverlap(v.id, p.id, v.collider, p.collider);
             }
         }
     }
@@ -319,6 +336,13 @@ bool ContactTracker::ChildInside(Part& p, const BodyBounds& b, const Volume& v, 
     if (p.poseStep != step) {
         p.pose = rb->getWorldTransform() * compound->getChildTransform(p.child);
         p.poseStep = step;
+    }
+    // The child's own bounds against an unturned box: apart, or wholly in.
+    if (v.alignedBox) {
+        btVector3 min, max;
+        p.collider->shape()->getAabb(p.pose, min, max);
+        const Reach reach = ReachOf(v, min, max);
+        if (reach != Reach::Some) return reach == Reach::All;
     }
     if (v.kind == BOX_SHAPE_PROXYTYPE) {
         const btVector3 local = v.pose.invXform(p.pose.getOrigin());
@@ -399,7 +423,7 @@ void ContactTracker::CollectManifolds(PhysicsWorld& physics) {
             if (a->isTrigger && b->isTrigger) continue;
             Collider* trigger = a->isTrigger ? a : b;
             Collider* other = a->isTrigger ? b : a;
-            AddOverlap({trigger->physicsId(), other->physicsId(), trigger, other});
+            AddOverlap(trigger->physicsId(), other->physicsId(), trigger, other);
             continue;
         }
         const bool swap = a->physicsId() > b->physicsId();
@@ -583,39 +607,43 @@ void ContactTracker::BuildRoute(TriggerPair& pair) {
     pair.side[kSideCount] = size();
 }
 
-// The stays of pairs_[first, last): one walk of their routes, a check of
-// the structure and one virtual call per receiver.
+// The stays of pairs_[first, last): one walk of their routes and one
+// virtual call per receiver. Only a callback can move the structure, so it
+// is looked at after each; once it moved, the rest of the step goes out as
+// SendTrigger sends it.
 void ContactTracker::SendStays(std::size_t first, std::size_t last) {
+    bool steady = Steady();
     for (std::size_t k = first; k < last; ++k) {
         TriggerPair& pair = pairs_[k];
-        if (!Steady()) {
+        if (!steady) {
             if (Usable(pair.trigger) && Usable(pair.other)) SendTrigger(Kind::TriggerStay, pair);
             continue;
         }
         if (pair.routeEpoch != routeEpoch_) BuildRoute(pair);
         const std::uint32_t end = pair.side[kSideCount];
         for (std::uint32_t r = pair.side[kTriggerSide]; r < end; ++r) {
-            if (!Steady()) {
-                SendStayRest(pair, r);
-                break;
-            }
             const Route& route = routes_[r];
             Behaviour* b = route.raw;
             if (!b->isActiveAndEnabled() || b->destroyRequested()) continue;
             b->OnTriggerStay(route.toTrigger ? *pair.triggerRaw : *pair.otherRaw);
             // The base version ran: the routes lose it at the next step.
             if (!b->Handles(Kind::TriggerStay)) routesStale_ = true;
+            if (Steady()) continue;
+            steady = false;
+            SendStayRest(pair, r);
+            break;
         }
     }
 }
 
-// A callback moved the structure at routes_[r]: the rest of the pair's
-// stays go out as SendTrigger would send them.
-void ContactTracker::SendStayRest(const TriggerPair& pair, std::uint32_t r) {
+// A callback at routes_[called] moved the structure: the rest of the pair's
+// stays, on its side and the sides after it, go out as SendTrigger would
+// send them.
+void ContactTracker::SendStayRest(const TriggerPair& pair, std::uint32_t called) {
     int side = kTriggerSide;
-    while (r >= pair.side[side + 1])
+    while (called >= pair.side[side + 1])
         ++side;
-    SendStayChecked(pair, side, r);
+    SendStayChecked(pair, side, called + 1);
     if (side + 1 < kSideCount) SendTrigger(Kind::TriggerStay, pair, side + 1);
 }
 

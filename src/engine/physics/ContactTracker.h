@@ -95,6 +95,7 @@ class ContactTracker {
     // leaves.
     struct Volume {
         Collider* collider;
+        std::uint64_t id;  // the collider's
         const btCollisionShape* shape;
         int kind;               // the shape's Bullet type
         btVector3 half;         // a box's half extents
@@ -132,6 +133,7 @@ class ContactTracker {
         Rigidbody* body;
         std::uint32_t firstPart, endPart;
         btVector3 min, max;
+        btVector3 centresMin, centresMax;  // of the wheels
         btVector3 wheelsMin, wheelsMax;
         btVector3 allMin, allMax;  // around both
         std::uint32_t bit;
@@ -206,19 +208,21 @@ class ContactTracker {
     void BoundParts(PhysicsWorld& physics);
     void CollectParts(PhysicsWorld& physics, std::int64_t step);
     static inline Reach ReachOf(const Volume& v, const btVector3& min, const btVector3& max);
+    static inline Reach WheelsReach(const Volume& v, const BodyBounds& b);
     static bool CentreInside(const Volume& v, const btVector3& c);
     static bool WheelInside(const WheelCollider& wheel, const Volume& v);
     static bool ChildInside(Part& p, const BodyBounds& b, const Volume& v, std::int64_t step);
     // The usual step finds the last step's pairs again, in their order:
     // while it does, an overlap only moves a count along pairs_; the list is
     // written from the first one that differs.
-    void AddOverlap(const Overlap& o) {
-        if (overlapsAsBefore_ && matched_ < pairCount_ &&
-            pairs_[matched_].triggerId == o.triggerId && pairs_[matched_].otherId == o.otherId) {
+    void AddOverlap(std::uint64_t triggerId, std::uint64_t otherId, Collider* trigger,
+                    Collider* other) {
+        if (overlapsAsBefore_ && matched_ < pairCount_ && pairs_[matched_].triggerId == triggerId &&
+            pairs_[matched_].otherId == otherId) {
             ++matched_;
             return;
         }
-        AddNewOverlap(o);
+        AddNewOverlap({triggerId, otherId, trigger, other});
     }
     void AddNewOverlap(const Overlap& o);
     void TakeOverlaps();
@@ -232,7 +236,7 @@ class ContactTracker {
     void RefreshRoutes();
     void BuildRoute(TriggerPair& pair);
     void SendStays(std::size_t first, std::size_t last);
-    void SendStayRest(const TriggerPair& pair, std::uint32_t r);
+    void SendStayRest(const TriggerPair& pair, std::uint32_t called);
     // The rest of a side's route after the structure moved: each receiver
     // checked as SendTriggerTo checks it.
     void SendStayChecked(const TriggerPair& pair, int side, std::uint32_t from);

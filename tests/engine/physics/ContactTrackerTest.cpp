@@ -172,6 +172,53 @@ TEST_F(ContactTrackerTest, WheelEntersATriggerBeforeItsBody) {
     EXPECT_EQ(onTrigger->Count("enter Car"), 1);
 }
 
+// Hanging wheels (no ground): centres 0.4 m below their mounts, spheres of
+// 0.3 m. A volume holding the centres, one that only the spheres reach and
+// one just below them.
+TEST_F(ContactTrackerTest, WheelsCountInATriggerWhereTheirSpheresReach) {
+    SceneObject* car = world.CreateObject("Car");
+    car->transform().SetPosition(Vec3(0, 2.0f, 0));
+    Rigidbody* rb = nullptr;
+    {
+        World::BuildScope scope(world);
+        rb = car->AddComponent<Rigidbody>();
+        car->AddComponent<BoxCollider>()->size = Vec3(1.5f, 0.4f, 2.0f);
+        for (int i = 0; i < 4; ++i) {
+            SceneObject* w = world.CreateObject("Wheel" + std::to_string(i), &car->transform());
+            w->transform().SetLocalPosition(
+                Vec3(i % 2 ? 0.7f : -0.7f, -0.2f, i < 2 ? 1.2f : -1.2f));
+            auto* wheel = w->AddComponent<WheelCollider>();
+            wheel->radius = 0.3f;
+            wheel->suspensionDistance = 0.2f;
+        }
+    }
+    rb->SetUseGravity(false);
+    struct Case {
+        const char* name;
+        float bottom, top;
+        bool wheels, body;
+    };
+    const Case cases[] = {
+        {"around the car", 0.0f, 4.0f, true, true},
+        {"below the centres, within the spheres", 1.2f, 1.45f, true, false},
+        {"below the spheres", 0.9f, 1.25f, false, false},
+    };
+    std::vector<Recorder*> recorders;
+    for (const Case& c : cases) {
+        BoxCollider* t = TriggerBox(Vec3(0, 0.5f * (c.bottom + c.top), 0),
+                                    Vec3(10, c.top - c.bottom, 10), c.name);
+        recorders.push_back(t->gameObject().AddComponent<Recorder>());
+    }
+    Steps(3);
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(recorders[k]->Count("stay Wheel" + std::to_string(i)), c.wheels ? 2 : 0)
+                << c.name << " wheel " << i;
+        EXPECT_EQ(recorders[k]->Count("stay Car"), c.body ? 2 : 0) << c.name;
+    }
+}
+
 TEST_F(ContactTrackerTest, TurnedBodyEntersATriggerOnlyWhereItsBoxReallyReaches) {
     // A 2 m trigger cube at the origin and bodies turned about Y; the thin
     // ones near its corner have bounds that meet the cube's either way.
@@ -314,6 +361,7 @@ TEST_F(StayRouteTest, StayReceiversChangedByAStayCallbackCountAtOnce) {
         const char* name;
         std::function<void(Listener& late, Listener& onBody)> act;
         std::vector<std::string> sent;
+        bool byLate = false;  // the act comes from the trigger's last receiver
     };
     const std::vector<Case> cases = {
         {"disable a later one on the same side",
@@ -325,6 +373,10 @@ TEST_F(StayRouteTest, StayReceiversChangedByAStayCallbackCountAtOnce) {
         {"add one on the part's side",
          [this](Listener&, Listener&) { Add(*part, "added"); },
          {"first", "late", "added", "body"}},
+        {"add one on the part's side from the trigger's last receiver",
+         [this](Listener&, Listener&) { Add(*part, "added"); },
+         {"first", "late", "added", "body"},
+         true},
     };
     for (const Case& c : cases) {
         Build();
@@ -333,7 +385,7 @@ TEST_F(StayRouteTest, StayReceiversChangedByAStayCallbackCountAtOnce) {
         Listener* onBody = Add(body->gameObject(), "body");
         Steps(2);
         bool acted = false;
-        first->then = [&](Collider&) {
+        (c.byLate ? late : first)->then = [&](Collider&) {
             if (!std::exchange(acted, true)) c.act(*late, *onBody);
         };
         log.clear();
