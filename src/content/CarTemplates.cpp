@@ -267,7 +267,7 @@ const CarDesign kCars[] = {
      Extra::Spoiler},
 };
 
-std::shared_ptr<eng::Material> Paint(Color c, const std::string& name) {
+std::shared_ptr<eng::Material> CarPaint(Color c, const std::string& name) {
     auto m = std::make_shared<eng::Material>(eng::ShaderKind::Lit, name);
     m->color = c;
     m->SetFloat("_Glossiness", 0.6f);
@@ -286,7 +286,7 @@ void AddExtra(eng::World& world, eng::Transform* root, const CarDesign& d, float
             break;
         case Extra::LightBar:
             Visual(world, root, "LightBar", eng::MeshBuilder::Box({0.8f, 0.1f, 0.2f}),
-                   Paint({0.2f, 0.3f, 1.0f, 1}, "LightBar"),
+                   CarPaint({0.2f, 0.3f, 1.0f, 1}, "LightBar"),
                    {0, bodyTop + d.cabin.y + 0.05f, d.cabinOffset});
             break;
         case Extra::RoofSign:
@@ -295,7 +295,7 @@ void AddExtra(eng::World& world, eng::Transform* root, const CarDesign& d, float
             break;
         case Extra::Cargo:
             Visual(world, root, "Cargo", eng::MeshBuilder::Box({d.body.x * 0.8f, 0.25f, 1.0f}),
-                   Paint({0.6f, 0.45f, 0.25f, 1}, "Cargo"), {0, bodyTop + 0.12f, back + 0.7f});
+                   CarPaint({0.6f, 0.45f, 0.25f, 1}, "Cargo"), {0, bodyTop + 0.12f, back + 0.7f});
             break;
         case Extra::Bumper:
             Visual(world, root, "Bumper", eng::MeshBuilder::Box({d.body.x * 1.05f, 0.18f, 0.15f}),
@@ -331,9 +331,9 @@ eng::SceneObject* BuildCar(eng::World& world, eng::Transform* parent, const CarD
     cabin->center = {0, bodyTop + d.cabin.y * 0.5f, d.cabinOffset};
     auto* car = root->AddComponent<Car>();
 
-    auto paint = Paint(d.paint, std::string(d.templatePath) + "Paint");
-    auto trim = Paint(d.trim, std::string(d.templatePath) + "Trim");
-    auto tyre = Paint({0.08f, 0.08f, 0.09f, 1}, "Tyre");
+    auto paint = CarPaint(d.paint, std::string(d.templatePath) + "Paint");
+    auto trim = CarPaint(d.trim, std::string(d.templatePath) + "Trim");
+    auto tyre = CarPaint({0.08f, 0.08f, 0.09f, 1}, "Tyre");
     const float rounding = std::min(d.body.y, d.body.x) * 0.3f;
     Visual(world, &root->transform(), "Body", MeshBuilder::RoundedBox(d.body, rounding), paint,
            {0, bodyCentre, 0});

@@ -94,7 +94,7 @@ void AddAudio(eng::World& w, eng::SceneObject& controller, Game& game) {
     game.musicPlayer = player;
 }
 
-eng::SceneObject* BuildScene(eng::World& w, eng::Transform* parent) {
+eng::SceneObject* BuildGameSceneRoot(eng::World& w, eng::Transform* parent) {
     eng::SceneObject* root = w.CreateObject("GameScene", parent);
     RaceSceneRefs* race =
         w.Instantiate(kRaceScenePath, &root->transform())->GetComponent<RaceSceneRefs>();
@@ -119,7 +119,7 @@ eng::SceneObject* BuildScene(eng::World& w, eng::Transform* parent) {
 }  // namespace
 
 void RegisterGameScene(eng::World& world) {
-    world.resources().RegisterTemplate(kGameScenePath, BuildScene);
+    world.resources().RegisterTemplate(kGameScenePath, BuildGameSceneRoot);
 }
 
 Game* BuildGameScene(eng::World& world) {

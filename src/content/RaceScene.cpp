@@ -242,7 +242,7 @@ void AddSettingsAndCollections(eng::World& world, RaceSceneRefs& refs) {
     }
 }
 
-eng::SceneObject* BuildScene(eng::World& world, eng::Transform* parent) {
+eng::SceneObject* BuildRaceSceneRoot(eng::World& world, eng::Transform* parent) {
     world.layers().SetName(kCarLayer, "Cars");
     world.layers().SetName(kBoundsLayer, "Bounds");
     auto& physics = eng::PhysicsWorld::Of(world);
@@ -263,7 +263,7 @@ eng::SceneObject* BuildScene(eng::World& world, eng::Transform* parent) {
 }  // namespace
 
 void RegisterRaceScene(eng::World& world) {
-    world.resources().RegisterTemplate(kRaceScenePath, BuildScene);
+    world.resources().RegisterTemplate(kRaceScenePath, BuildRaceSceneRoot);
 }
 
 RaceSceneRefs* BuildRaceScene(eng::World& world) {
