@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BulletConvert.h"
@@ -410,7 +411,7 @@ bool PhysicsWorld::WheelRay(const WheelCollider& wheel, const Vec3& from, const 
                           mx.y <= wheelRegionMax_.y && mx.z <= wheelRegionMax_.z;
     if (wheelCandidatesFor_ != own || !own || wheelCandidatesStep_ != steps_ ||
         wheelCandidatesMask_ != mask || solidsLayout_ != layoutVersion_ ||
-        wheelCandidatesDirection_ != direction || !inRegion) {
+        std::memcmp(&wheelCandidatesDirection_, &direction, sizeof(Vec3)) != 0 || !inRegion) {
         wheelCandidatesFor_ = own;
         wheelCandidatesStep_ = steps_;
         wheelCandidatesMask_ = mask;

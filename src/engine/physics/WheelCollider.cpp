@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Transform.h"
 #include "engine/math/Euler.h"
@@ -26,7 +27,13 @@ Vec3 SafeScale(Vec3 s) {
     return s;
 }
 
-Vec3 UnitOr(Vec3 v, Vec3 fallback) {
+// Whether nothing in a vector changed, as two whole-word compares (a
+// change between 0 and -0 counts, which at worst remounts once).
+bool SameBits(const Vec3& a, const Vec3& b) {
+    return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
+}
+
+inline Vec3 UnitOr(Vec3 v, Vec3 fallback) {
     const float len = glm::length(v);
     return len > 1e-6f ? v * (1.0f / len) : fallback;
 }
@@ -181,8 +188,8 @@ struct WheelCollider::Frame {
 inline bool WheelCollider::MountHolds(const WheelBody& base) const {
     return mount_.body == base.rigidbody &&
            transform().version() - mount_.wheelVersion == base.version - mount_.bodyVersion &&
-           mount_.center == center && mount_.centerOfMass == base.centerOfMass &&
-           mount_.bodyScale == base.scale;
+           SameBits(mount_.center, center) && SameBits(mount_.centerOfMass, base.centerOfMass) &&
+           SameBits(mount_.bodyScale, base.scale);
 }
 
 // Bullet's pose of the body is the Transform's (synced in before the wheels,
