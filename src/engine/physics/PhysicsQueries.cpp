@@ -338,8 +338,10 @@ inline bool PhysicsWorld::WheelCandidate::RayBox(const Vec3& from, float length,
     const Vec3 o(r[0].x() * from.x + r[0].y() * from.y + r[0].z() * from.z + p.x(),
                  r[1].x() * from.x + r[1].y() * from.y + r[1].z() * from.z + p.y(),
                  r[2].x() * from.x + r[2].y() * from.y + r[2].z() * from.z + p.z());
-    const Vec3 t0 = (entry - o) * inverseDirection;
-    const Vec3 t1 = (-entry - o) * inverseDirection;
+    const Vec3 e(entry[0], entry[1], entry[2]);
+    const Vec3 inv(inverseDirection[0], inverseDirection[1], inverseDirection[2]);
+    const Vec3 t0 = (e - o) * inv;
+    const Vec3 t1 = (-e - o) * inv;
     // The latest entry, if it comes after the start, and the earliest exit.
     int axisNear = t0.x > 0.0f ? 0 : -1;
     float tNear = axisNear == 0 ? t0.x : 0.0f;

@@ -188,7 +188,8 @@ class PhysicsWorld : public WorldSystem {
         Vec3 aabbMin, aabbMax;
         const btTransform* inverse;
         const btMatrix3x3* basis;
-        Vec3 side, entry, inverseDirection;
+        // Arrays, not vectors: a vector indexed at run time is a switch.
+        float side[3], entry[3], inverseDirection[3];
         bool RayBox(const Vec3& from, float length, float& t, Vec3& normal) const;
     };
     // The solid objects (not triggers, not `self`) on `mask` whose bounds
