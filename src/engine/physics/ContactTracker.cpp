@@ -107,8 +107,9 @@ bool ShapesOverlap(const btCollisionShape& a, const btTransform& ta, const btCol
 }  // namespace
 
 namespace {
-// Receivers in every pair's stay routes together; past half of it the
-// routes are built afresh, so the steps of a race grow no list.
+// Receivers in every pair's stay routes together. The routes of pairs that
+// ended stay behind until they fill half of it and the routes are built
+// afresh, so the steps of a race grow no list.
 constexpr std::size_t kRoutes = 1024;
 }  // namespace
 
@@ -473,6 +474,7 @@ void ContactTracker::DiffTriggers() {
             nextPairs_.push_back({o.triggerId, o.otherId, o.trigger, o.other});
         } else if (i == overlaps_.size() || pairs_[j].Before(overlaps_[i])) {
             pending_.push_back({Kind::TriggerExit, index(exited_)});
+            Abandon(pairs_[j]);
             exited_.push_back(std::move(pairs_[j++]));
         } else {
             pending_.push_back({Kind::TriggerStay, index(nextPairs_)});
@@ -529,8 +531,15 @@ void ContactTracker::Forget(std::uint64_t colliderId) {
 
 void ContactTracker::ForgetNow(std::uint64_t colliderId) {
     std::erase_if(pairs_, [&](const TriggerPair& p) {
-        return p.triggerId == colliderId || p.otherId == colliderId;
+        const bool gone = p.triggerId == colliderId || p.otherId == colliderId;
+        if (gone) Abandon(p);
+        return gone;
     });
+}
+
+void ContactTracker::Abandon(const TriggerPair& pair) {
+    if (pair.routeEpoch == routeEpoch_)
+        abandoned_ += pair.side[kSideCount] - pair.side[kTriggerSide];
 }
 
 void ContactTracker::Dispatch() {
@@ -575,9 +584,10 @@ bool ContactTracker::Steady() const {
 }
 
 void ContactTracker::RefreshRoutes() {
-    if (Steady() && !routesStale_ && routes_.size() <= kRoutes / 2) return;
+    if (Steady() && !routesStale_ && abandoned_ <= kRoutes / 2) return;
     if (++routeEpoch_ == 0) routeEpoch_ = 1;  // 0 is a new pair's
     routes_.clear();
+    abandoned_ = 0;
     routeStructure_ = world_->structureVersion();
     routesStale_ = false;
 }

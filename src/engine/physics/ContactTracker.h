@@ -234,6 +234,8 @@ class ContactTracker {
     // Whether nothing that the routes rely on has moved since they were built.
     bool Steady() const;
     void RefreshRoutes();
+    // A pair that ends leaves its route behind in routes_.
+    void Abandon(const TriggerPair& pair);
     void BuildRoute(TriggerPair& pair);
     void SendStays(std::size_t first, std::size_t last);
     void SendStayRest(const TriggerPair& pair, std::uint32_t called);
@@ -272,6 +274,7 @@ class ContactTracker {
     std::uint32_t routeEpoch_ = 1;
     std::uint64_t routeStructure_ = 0;  // the world's structure version the routes are for
     bool routesStale_ = false;          // a receiver turned out to ignore stays
+    std::size_t abandoned_ = 0;         // entries of routes_ no pair uses
 };
 
 }  // namespace eng
