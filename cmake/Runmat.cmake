@@ -44,10 +44,11 @@ if(RUNMAT_SANITIZE STREQUAL "address")
 endif()
 
 # Sanitizer builds compile every target in unity batches, one compiler run per
-# sixteen files: at -O0 with ASan and UBSan each file's time goes to parsing the
+# 32 files: at -O0 with ASan and UBSan each file's time goes to parsing the
 # same headers and emitting the same inline functions again, so a batch costs
-# about what two of its files would alone (sixteen files per batch take a fifth
-# less CPU than eight where a target has more than eight). Files of one target must then keep
+# about what two of its files would alone (where a target has more files,
+# sixteen per batch take a fifth less CPU than eight, and 32 a sixth less than
+# sixteen). Files of one target must then keep
 # their file-local names distinct (or be set SKIP_UNITY_BUILD_INCLUSION). The
 # release and web builds still compile each file on its own, which checks that
 # every file includes what it uses. GCC takes a .cpp file included into a batch
@@ -58,7 +59,7 @@ else()
   set(RUNMAT_UNITY_DEFAULT OFF)
 endif()
 option(RUNMAT_UNITY "Compile every target in unity batches" ${RUNMAT_UNITY_DEFAULT})
-set(RUNMAT_UNITY_BATCH 16 CACHE STRING "Files per unity batch of the sanitizer builds")
+set(RUNMAT_UNITY_BATCH 32 CACHE STRING "Files per unity batch of the sanitizer builds")
 if(RUNMAT_UNITY)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${RUNMAT_UNITY_BATCH})
