@@ -4,10 +4,11 @@
 // - ours: the race world's frame with one fixed step (every behaviour's FixedUpdate, then
 //   PhysicsWorld::FixedStep: sync, wheel rays and tyre forces, the Bullet step, pose
 //   write-back, trigger and contact callbacks). layer_us is FixedStep alone, bullet_us the
-//   Bullet step inside it, overhead = (layer - bullet) / bullet; sync_us, wheels_us,
-//   writeback_us, contacts_us (finding the trigger and contact events) and callbacks_us
-//   (sending them, the behaviours' callbacks included) are the parts of the step (the
-//   layer's profile zones).
+//   Bullet step inside it (the whole stepSimulation call), overhead = (layer - bullet) /
+//   bullet, all three from the plain steps; sync_us, wheels_us, writeback_us, contacts_us
+//   (finding the trigger and contact events) and callbacks_us (sending them, the behaviours'
+//   callbacks included) are the parts of the step (the layer's profile zones), timed in the
+//   profiled steps between, whose FixedStep is profiled_layer_us.
 // - bare: the same bodies, statics and trigger volumes copied into a Bullet world of its own,
 //   with the race's collision filters. Its wheels use the same tyre model with the same tuning
 //   (WheelCollider::SolveContact) and the same narrow ray (one search of the solid objects'
@@ -66,12 +67,16 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// Adds up the time spent in Bullet's step ("internalSingleStepSimulation": collision
-// detection, the solver, integration; around it stepSimulation only applies gravity and
-// clears forces) and in the physics layer's own parts of the step, through Bullet's
-// profiling hooks (zones nest; the outermost counts).
+// Adds up, through Bullet's profiling hooks, the time spent in the physics
+// layer's step ("PhysicsWorld::FixedStep", the outermost zone) and in the
+// parts of it one level in: the Bullet step (the whole stepSimulation call)
+// and the layer's own parts. Deeper zones (Bullet's own, inside its step)
+// are passed over. A timed zone costs two clock reads, which land in the
+// zone around it; so in a plain step only the layer and the Bullet step are
+// timed, and the parts are timed in the steps between.
 struct ZoneTimer {
     enum Zone {
+        kLayer,
         kBullet,
         kSync,
         kWheels,
@@ -82,17 +87,19 @@ struct ZoneTimer {
         kNone = kZoneCount
     };
     static constexpr const char* kNames[kZoneCount] = {
-        "internalSingleStepSimulation", "PhysicsWorld::Sync",    "PhysicsWorld::Wheels",
-        "PhysicsWorld::WriteBack",      "ContactTracker::Track", "ContactTracker::Callbacks"};
+        "PhysicsWorld::FixedStep",  "PhysicsWorld::BulletStep", "PhysicsWorld::Sync",
+        "PhysicsWorld::Wheels",     "PhysicsWorld::WriteBack",  "ContactTracker::Track",
+        "ContactTracker::Callbacks"};
+    static constexpr int kTimedDepth = 2;
+    static inline bool parts = true;
     static inline int depth = 0;
-    static inline int timing = kNone;
-    static inline Clock::time_point start;
+    static inline int timing[kTimedDepth] = {kNone, kNone};
+    static inline Clock::time_point start[kTimedDepth];
     static inline double seconds[kZoneCount] = {};
 
     // The names are string literals: each caller passes the same pointer every time, so a
-    // name is compared by its text once and by its address from then on (the hooks' own
-    // time counts in the layer's step).
-    static constexpr int kSeenCapacity = 32;
+    // name is compared by its text once and by its address from then on.
+    static constexpr int kSeenCapacity = 64;
     static inline const char* seen[kSeenCapacity] = {};
     static inline int seenZone[kSeenCapacity] = {};
     static inline int seenCount = 0;
@@ -110,17 +117,18 @@ struct ZoneTimer {
         return zone;
     }
     static void Enter(const char* name) {
-        if (depth++ != 0) return;
-        const int zone = ZoneOf(name);
-        if (zone == kNone) return;
-        timing = zone;
-        start = Clock::now();
+        const int d = depth++;
+        if (d >= kTimedDepth) return;
+        int zone = ZoneOf(name);
+        if (!parts && zone != kLayer && zone != kBullet) zone = kNone;
+        timing[d] = zone;
+        if (zone != kNone) start[d] = Clock::now();
     }
     static void Leave() {
-        if (--depth == 0 && timing != kNone) {
-            seconds[timing] += Since(start);
-            timing = kNone;
-        }
+        const int d = --depth;
+        if (d >= kTimedDepth || timing[d] == kNone) return;
+        seconds[timing[d]] += Since(start[d]);
+        timing[d] = kNone;
     }
     static void Install() {
         btSetCustomEnterProfileZoneFunc(&Enter);
@@ -145,23 +153,6 @@ const GameConfig& BenchConfig() {
     return config;
 }
 
-// Marks the end of the FixedUpdates: the last behaviour to register runs last.
-class FixedUpdatesDone : public eng::Behaviour {
-  public:
-    Clock::time_point at;
-    void FixedUpdate() override { at = Clock::now(); }
-};
-
-// Added after the physics system, so its FixedStep follows the physics step.
-class PhysicsDone : public eng::WorldSystem {
-  public:
-    const FixedUpdatesDone* from = nullptr;
-    double seconds = 0.0;
-    void FixedStep(float) override {
-        if (from) seconds += Since(from->at);
-    }
-};
-
 int GroundedWheels(const std::vector<eng::WheelCollider*>& wheels) {
     return static_cast<int>(std::count_if(
         wheels.begin(), wheels.end(), [](const eng::WheelCollider* w) { return w->isGrounded(); }));
@@ -169,7 +160,6 @@ int GroundedWheels(const std::vector<eng::WheelCollider*>& wheels) {
 
 struct OurRace {
     std::unique_ptr<eng::World> world;
-    PhysicsDone* done = nullptr;
 
     void Prepare() {
         // The race context points into the world that goes; nothing may reach it meanwhile.
@@ -183,9 +173,6 @@ struct OurRace {
         world->RunFrames(60);
         world->SetFixedFrameTime(kStep);
         eng::PhysicsWorld::Of(*world);
-        done = world->AddSystem<PhysicsDone>();
-        done->from = world->CreateObject("FixedUpdatesDone")->AddComponent<FixedUpdatesDone>();
-        world->Step(kStep);  // registers the marker
     }
     eng::PhysicsWorld& physics() { return eng::PhysicsWorld::Of(*world); }
 };
@@ -551,7 +538,10 @@ struct BareRace {
         const float multiplier = liveBelt ? liveBelt->forceMultiplier : 0.0f;
         if (liveBelt) PushBelt(multiplier);
         SimulateWheels();
-        world->stepSimulation(kStep, 0, kStep);
+        {
+            CProfileSample zone("PhysicsWorld::BulletStep");
+            world->stepSimulation(kStep, 0, kStep);
+        }
         WriteBack();
         if (liveBelt) PushVolumes(multiplier);
         GatherContacts();
@@ -583,15 +573,20 @@ void BM_PhysicsStep(benchmark::State& state) {
             state.ResumeTiming();
         }
         ++steps;
+        // Plain and profiled steps alternate; the layer and Bullet figures are the plain ones'.
+        const bool plain = steps % 2 == 0;
+        ZoneTimer::parts = !plain;
         ZoneTimer::TakeAll();
-        ours.done->seconds = 0.0;
         const Clock::time_point start = Clock::now();
         ours.world->Step(kStep);
         frame.push_back(Since(start));
-        layer.push_back(ours.done->seconds);
-        for (int z = ZoneTimer::kSync; z < ZoneTimer::kZoneCount; ++z)
-            parts[z].push_back(ZoneTimer::Take(z));
-        bullet.push_back(ZoneTimer::Take(ZoneTimer::kBullet));
+        if (plain) {
+            layer.push_back(ZoneTimer::Take(ZoneTimer::kLayer));
+            bullet.push_back(ZoneTimer::Take(ZoneTimer::kBullet));
+        } else {
+            for (int z = 0; z < ZoneTimer::kZoneCount; ++z)
+                parts[z].push_back(ZoneTimer::Take(z));
+        }
         const auto& wheels = ours.physics().wheels();
         oursGrounded += GroundedWheels(wheels);
         oursManifolds += ours.physics().bullet().getDispatcher()->getNumManifolds();
@@ -611,6 +606,7 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["bullet_us"] = bulletUs;
     state.counters["overhead"] = (layerUs - bulletUs) / bulletUs;
     state.counters["frame_us"] = Median(frame) * 1e6;
+    state.counters["profiled_layer_us"] = Median(parts[ZoneTimer::kLayer]) * 1e6;
     state.counters["sync_us"] = Median(parts[ZoneTimer::kSync]) * 1e6;
     state.counters["wheels_us"] = Median(parts[ZoneTimer::kWheels]) * 1e6;
     state.counters["writeback_us"] = Median(parts[ZoneTimer::kWriteBack]) * 1e6;
@@ -622,9 +618,10 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["layer_vs_bare"] = layerUs / bareUs;
     state.counters["ours_grounded"] = oursGrounded / wheelSteps;
     state.counters["bare_grounded"] = bareGrounded / bareWheelSteps;
-    state.counters["wheels"] = wheelSteps / static_cast<double>(layer.size());
-    state.counters["ours_manifolds"] = oursManifolds / static_cast<double>(layer.size());
-    state.counters["bare_manifolds"] = bareManifolds / static_cast<double>(layer.size());
+    const auto stepped = static_cast<double>(frame.size());
+    state.counters["wheels"] = wheelSteps / stepped;
+    state.counters["ours_manifolds"] = oursManifolds / stepped;
+    state.counters["bare_manifolds"] = bareManifolds / stepped;
 }
 BENCHMARK(BM_PhysicsStep)
     ->Iterations(kStepsPerRun)

@@ -419,6 +419,7 @@ void PhysicsWorld::WriteBodyOut(Rigidbody& body) {
 // Each part of the step is a Bullet profile zone of its own (free unless a
 // profiler is installed), beside Bullet's own zones inside stepSimulation.
 void PhysicsWorld::FixedStep(float dt) {
+    CProfileSample step("PhysicsWorld::FixedStep");
     {
         CProfileSample zone("PhysicsWorld::Sync");
         SyncTransforms();
@@ -429,7 +430,10 @@ void PhysicsWorld::FixedStep(float dt) {
             wheels_[i]->Simulate(*this, dt);
         ApplyWheelForces();
     }
-    dynamics_->stepSimulation(dt, 0, dt);
+    {
+        CProfileSample zone("PhysicsWorld::BulletStep");
+        dynamics_->stepSimulation(dt, 0, dt);
+    }
     ++steps_;
     {
         CProfileSample zone("PhysicsWorld::WriteBack");
