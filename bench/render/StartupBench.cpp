@@ -87,7 +87,7 @@ void InMilliseconds(benchmark::internal::Benchmark* b) {
         });
 }
 
-BENCHMARK(BM_Startup)->Iterations(20)->Apply(InMilliseconds);
+BENCHMARK(BM_Startup)->Iterations(60)->Apply(InMilliseconds);
 
 // The milliseconds runmat logged for its first shown frame; -1 without the line.
 double FirstFrameMs(const std::string& logFile) {

@@ -5,6 +5,7 @@
 // World::CreateObject or World::Instantiate and remove them with
 // World::Destroy. activeInHierarchy is the own flag and every parent's.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -126,6 +127,7 @@ class SceneObject final : public Object {
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // set when the object joins the world
+    std::uint64_t refreshedIn_ = 0;   // World::refreshPass_ when last refreshed
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     std::size_t worldIndex_ = 0;

@@ -82,8 +82,14 @@ World::BuildScope::~BuildScope() {
     if (--world_.buildDepth_ > 0) return;
     auto built = std::move(world_.builtRoots_);
     world_.builtRoots_.clear();
+    // The list names an object once for itself and once per component, and a
+    // root's refresh covers its subtree. Once refreshed an object stays
+    // settled: nothing is being built any more, so whatever a callback
+    // changes is reconciled at once.
+    const std::uint64_t pass = ++world_.refreshPass_;
     for (auto& ref : built) {
-        if (SceneObject* object = ref.get()) world_.RefreshSubtree(*object);
+        SceneObject* object = ref.get();
+        if (object && object->refreshedIn_ != pass) world_.RefreshSubtree(*object);
     }
 }
 
@@ -347,6 +353,7 @@ void World::RefreshSubtree(SceneObject& root) {
         if (!o) continue;
         SceneObject* p = o->Parent();
         o->activeInHierarchy_ = o->activeSelf_ && (!p || p->activeInHierarchy_);
+        o->refreshedIn_ = refreshPass_;
     }
     // Callbacks may change the hierarchy; each object is re-read before use.
     for (auto& ref : refs) {

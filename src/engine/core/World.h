@@ -187,6 +187,9 @@ class World {
 
     int buildDepth_ = 0;
     std::vector<Ref<SceneObject>> builtRoots_;
+    // Bumped at the end of each build; an object refreshed since is marked
+    // with it (SceneObject::refreshedIn_).
+    std::uint64_t refreshPass_ = 0;
 
     std::uint64_t structureVersion_ = 0;
     double accumulator_ = 0.0;
