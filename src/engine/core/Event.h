@@ -86,8 +86,11 @@ class Event {
     // Each listener lives in a slot of its own that stays put while the
     // event is raised (removal only marks it), so the list may grow under a
     // running listener without moving it, and nothing is copied per call.
+    // An event nobody listens to returns before setting up the raise, so a
+    // caller need not ask empty() first.
     void Raise(Args... args) {
         State& state = *state_;
+        if (state.slots.empty()) return;
         std::shared_ptr<State> keep;  // filled by ~Event during the raise
         const RaiseScope scope(state, keep);
         const std::size_t count = state.slots.size();

@@ -595,11 +595,11 @@ void ContactTracker::RefreshRoutes() {
 // The receivers that SendTrigger would reach, side by side, leaving out
 // those whose class ignores stays or that are going away.
 void ContactTracker::BuildRoute(TriggerPair& pair) {
-    auto add = [this](SceneObject& object, ReceiverCache& cache, bool toTrigger) {
+    auto add = [this](SceneObject& object, ReceiverCache& cache, Collider* argument) {
         for (const Ref<Behaviour>& ref : cache.Get(object)) {
             Behaviour* b = ref.get();
             if (b && b->Handles(Kind::TriggerStay) && !b->destroyRequested())
-                routes_.push_back({ref, b, toTrigger});
+                routes_.push_back({ref, b, argument});
         }
     };
     auto size = [this] { return static_cast<std::uint32_t>(routes_.size()); };
@@ -607,13 +607,13 @@ void ContactTracker::BuildRoute(TriggerPair& pair) {
     Collider& other = *pair.otherRaw;
     pair.routeEpoch = routeEpoch_;
     pair.side[kTriggerSide] = size();
-    add(trigger.gameObject(), trigger.receivers(), false);
+    add(trigger.gameObject(), trigger.receivers(), &other);
     pair.side[kOtherSide] = size();
-    add(other.gameObject(), other.receivers(), true);
+    add(other.gameObject(), other.receivers(), &trigger);
     pair.side[kBodySide] = size();
     Rigidbody* rb = other.simulatedBody();
     if (rb && &rb->gameObject() != &other.gameObject())
-        add(rb->gameObject(), rb->receivers(), true);
+        add(rb->gameObject(), rb->receivers(), &trigger);
     pair.side[kSideCount] = size();
 }
 
@@ -622,27 +622,36 @@ void ContactTracker::BuildRoute(TriggerPair& pair) {
 // is looked at after each; once it moved, the rest of the step goes out as
 // SendTrigger sends it.
 void ContactTracker::SendStays(std::size_t first, std::size_t last) {
-    bool steady = Steady();
+    if (!Steady()) {
+        SendStaysChecked(first, last);
+        return;
+    }
+    const World& world = *world_;
+    const std::uint64_t structure = routeStructure_;
     for (std::size_t k = first; k < last; ++k) {
         TriggerPair& pair = pairs_[k];
-        if (!steady) {
-            if (Usable(pair.trigger) && Usable(pair.other)) SendTrigger(Kind::TriggerStay, pair);
-            continue;
-        }
         if (pair.routeEpoch != routeEpoch_) BuildRoute(pair);
-        const std::uint32_t end = pair.side[kSideCount];
-        for (std::uint32_t r = pair.side[kTriggerSide]; r < end; ++r) {
-            const Route& route = routes_[r];
-            Behaviour* b = route.raw;
+        // No callback builds routes, so the list stays where it is.
+        const Route* const begin = routes_.data();
+        const Route* const end = begin + pair.side[kSideCount];
+        for (const Route* route = begin + pair.side[kTriggerSide]; route != end; ++route) {
+            Behaviour* b = route->raw;
             if (!b->isActiveAndEnabled() || b->destroyRequested()) continue;
-            b->OnTriggerStay(route.toTrigger ? *pair.triggerRaw : *pair.otherRaw);
+            b->OnTriggerStay(*route->argument);
             // The base version ran: the routes lose it at the next step.
             if (!b->Handles(Kind::TriggerStay)) routesStale_ = true;
-            if (Steady()) continue;
-            steady = false;
-            SendStayRest(pair, r);
-            break;
+            if (world.structureVersion() == structure && forgotten_.empty()) continue;
+            SendStayRest(pair, static_cast<std::uint32_t>(route - begin));
+            SendStaysChecked(k + 1, last);
+            return;
         }
+    }
+}
+
+void ContactTracker::SendStaysChecked(std::size_t first, std::size_t last) {
+    for (std::size_t k = first; k < last; ++k) {
+        const TriggerPair& pair = pairs_[k];
+        if (Usable(pair.trigger) && Usable(pair.other)) SendTrigger(Kind::TriggerStay, pair);
     }
 }
 

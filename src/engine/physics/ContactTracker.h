@@ -189,7 +189,7 @@ class ContactTracker {
     struct Route {
         Ref<Behaviour> behaviour;
         Behaviour* raw;
-        bool toTrigger;  // receives the trigger (it is on the other side)
+        Collider* argument;  // the pair's collider the callback is given
     };
     enum Side : std::uint8_t { kTriggerSide, kOtherSide, kBodySide, kSideCount };
     // An event to send: an index into pairs_ (enter, stay), exited_ (exit)
@@ -238,6 +238,8 @@ class ContactTracker {
     void Abandon(const TriggerPair& pair);
     void BuildRoute(TriggerPair& pair);
     void SendStays(std::size_t first, std::size_t last);
+    // Stays after the structure moved: each pair as SendTrigger sends it.
+    void SendStaysChecked(std::size_t first, std::size_t last);
     void SendStayRest(const TriggerPair& pair, std::uint32_t called);
     // The rest of a side's route after the structure moved: each receiver
     // checked as SendTriggerTo checks it.

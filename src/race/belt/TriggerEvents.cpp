@@ -7,7 +7,7 @@ void TriggerEvents::OnTriggerEnter(eng::Collider& other) {
 }
 
 void TriggerEvents::OnTriggerStay(eng::Collider& other) {
-    if (!TriggerStayEvent.empty()) TriggerStayEvent.Raise(other);
+    TriggerStayEvent.Raise(other);
 }
 
 void TriggerEvents::OnTriggerExit(eng::Collider& other) {
