@@ -126,6 +126,7 @@ ContactTracker::ContactTracker() {
     collisions_.reserve(kPairs);
     pending_.reserve(4 * kPairs);
     routes_.reserve(kRoutes);
+    laidOut_.reserve(kRoutes);
 }
 
 void ContactTracker::CollectVolumes(PhysicsWorld& physics) {
@@ -297,6 +298,21 @@ void ContactTracker::CollectParts(PhysicsWorld& physics, std::int64_t step) {
     if (volumes_.empty()) return;
     RefreshParts(physics);
     BoundParts(physics);
+    // AddOverlap's match against the last step's pairs, in locals: the
+    // members would be read again after every store through a part.
+    const TriggerPair* const before = pairs_.data();
+    std::size_t matched = matched_;
+    std::size_t limit = overlapsAsBefore_ ? pairCount_ : 0;
+    auto add = [&](const Volume& v, const Part& p) {
+        if (matched < limit && before[matched].triggerId == v.id &&
+            before[matched].otherId == p.id) {
+            ++matched;
+            return;
+        }
+        matched_ = matched;
+        AddNewOverlap({v.id, p.id, v.collider, p.collider});
+        limit = 0;
+    };
     for (const Volume& v : volumes_) {
         for (BodyBounds& b : bodies_) {
             // Most volumes lie far from most bodies: one test for the lot.
@@ -309,20 +325,20 @@ void ContactTracker::CollectParts(PhysicsWorld& physics, std::int64_t step) {
             if (children == Reach::None && wheels == Reach::None) continue;
             for (std::uint32_t i = b.firstPart; i < b.endPart; ++i) {
                 Part& p = parts_[i];
-                bool inside = false;
                 if (p.child >= 0) {
-                    inside = children == Reach::All ||
-                             (children == Reach::Some && ChildInside(p, b, v, step));
-                } else {
-                    inside = (p.mask & v.bit) != 0 &&
-                             (wheels == Reach::All ||
-                              (wheels == Reach::Some &&
-                               WheelInside(static_cast<const WheelCollider&>(*p.collider), v)));
+                    if (children == Reach::All ||
+                        (children == Reach::Some && ChildInside(p, b, v, step)))
+                        add(v, p);
+                    continue;
                 }
-                if (inside) AddOverlap(v.id, p.id, v.collider, p.collider);
+                if ((p.mask & v.bit) == 0 || wheels == Reach::None) continue;
+                if (wheels == Reach::All ||
+                    WheelInside(static_cast<const WheelCollider&>(*p.collider), v))
+                    add(v, p);
             }
         }
     }
+    matched_ = matched;
 }
 
 // A child whose centre lies inside a box volume overlaps it; the others go
@@ -483,6 +499,7 @@ void ContactTracker::DiffTriggers() {
         }
     }
     pairs_.swap(nextPairs_);
+    flat_ = false;
 }
 
 // A pair that goes on touching keeps its references and takes this step's
@@ -530,6 +547,7 @@ void ContactTracker::Forget(std::uint64_t colliderId) {
 }
 
 void ContactTracker::ForgetNow(std::uint64_t colliderId) {
+    flat_ = false;
     std::erase_if(pairs_, [&](const TriggerPair& p) {
         const bool gone = p.triggerId == colliderId || p.otherId == colliderId;
         if (gone) Abandon(p);
@@ -587,6 +605,7 @@ void ContactTracker::RefreshRoutes() {
     if (Steady() && !routesStale_ && abandoned_ <= kRoutes / 2) return;
     if (++routeEpoch_ == 0) routeEpoch_ = 1;  // 0 is a new pair's
     routes_.clear();
+    flat_ = false;
     abandoned_ = 0;
     routeStructure_ = world_->structureVersion();
     routesStale_ = false;
@@ -599,12 +618,13 @@ void ContactTracker::BuildRoute(TriggerPair& pair) {
         for (const Ref<Behaviour>& ref : cache.Get(object)) {
             Behaviour* b = ref.get();
             if (b && b->Handles(Kind::TriggerStay) && !b->destroyRequested())
-                routes_.push_back({ref, b, argument});
+                routes_.push_back({ref, b, argument, 0});
         }
     };
     auto size = [this] { return static_cast<std::uint32_t>(routes_.size()); };
     Collider& trigger = *pair.triggerRaw;
     Collider& other = *pair.otherRaw;
+    flat_ = false;
     pair.routeEpoch = routeEpoch_;
     pair.side[kTriggerSide] = size();
     add(trigger.gameObject(), trigger.receivers(), &other);
@@ -626,6 +646,11 @@ void ContactTracker::SendStays(std::size_t first, std::size_t last) {
         SendStaysChecked(first, last);
         return;
     }
+    const bool all = first == 0 && last == pairs_.size();
+    if (all && flat_) {
+        SendFlatStays();
+        return;
+    }
     const World& world = *world_;
     const std::uint64_t structure = routeStructure_;
     for (std::size_t k = first; k < last; ++k) {
@@ -645,6 +670,69 @@ void ContactTracker::SendStays(std::size_t first, std::size_t last) {
             SendStaysChecked(k + 1, last);
             return;
         }
+    }
+    if (all) Flatten();
+}
+
+// Once every pair's route is built, the routes are laid out one after the
+// other in pair order (unless they lie so already): the steps after walk
+// that one run without looking at the pairs, until the pairs or the routes
+// change.
+void ContactTracker::Flatten() {
+    if (pairs_.empty()) return;
+    if (!InPairOrder()) LayOutRoutes();
+    for (std::size_t k = 0; k < pairs_.size(); ++k) {
+        const TriggerPair& pair = pairs_[k];
+        for (std::uint32_t r = pair.side[kTriggerSide]; r < pair.side[kSideCount]; ++r)
+            routes_[r].pair = static_cast<std::uint32_t>(k);
+    }
+    flatBegin_ = pairs_.front().side[kTriggerSide];
+    flatEnd_ = pairs_.back().side[kSideCount];
+    flat_ = true;
+}
+
+bool ContactTracker::InPairOrder() const {
+    std::uint32_t next = pairs_.front().side[kTriggerSide];
+    for (const TriggerPair& pair : pairs_) {
+        if (pair.side[kTriggerSide] != next) return false;
+        next = pair.side[kSideCount];
+    }
+    return true;
+}
+
+// The routes of ended pairs go with it.
+void ContactTracker::LayOutRoutes() {
+    laidOut_.clear();
+    for (TriggerPair& pair : pairs_) {
+        const std::uint32_t from = pair.side[kTriggerSide];
+        const auto to = static_cast<std::uint32_t>(laidOut_.size());
+        for (std::uint32_t r = from; r < pair.side[kSideCount]; ++r)
+            laidOut_.push_back(std::move(routes_[r]));
+        for (std::uint32_t& side : pair.side)
+            side = side - from + to;
+    }
+    routes_.swap(laidOut_);
+    laidOut_.clear();
+    abandoned_ = 0;
+}
+
+// What the walk of SendStays over every pair does, over the run of their
+// routes.
+void ContactTracker::SendFlatStays() {
+    const World& world = *world_;
+    const std::uint64_t structure = routeStructure_;
+    const Route* const begin = routes_.data();
+    const Route* const end = begin + flatEnd_;
+    for (const Route* route = begin + flatBegin_; route != end; ++route) {
+        Behaviour* b = route->raw;
+        if (!b->isActiveAndEnabled() || b->destroyRequested()) continue;
+        b->OnTriggerStay(*route->argument);
+        if (!b->Handles(Kind::TriggerStay)) routesStale_ = true;
+        if (world.structureVersion() == structure && forgotten_.empty()) continue;
+        const std::uint32_t k = route->pair;
+        SendStayRest(pairs_[k], static_cast<std::uint32_t>(route - begin));
+        SendStaysChecked(k + 1, pairs_.size());
+        return;
     }
 }
 

@@ -190,6 +190,7 @@ class ContactTracker {
         Ref<Behaviour> behaviour;
         Behaviour* raw;
         Collider* argument;  // the pair's collider the callback is given
+        std::uint32_t pair;  // its pair's index in pairs_, while flat_
     };
     enum Side : std::uint8_t { kTriggerSide, kOtherSide, kBodySide, kSideCount };
     // An event to send: an index into pairs_ (enter, stay), exited_ (exit)
@@ -240,6 +241,10 @@ class ContactTracker {
     void SendStays(std::size_t first, std::size_t last);
     // Stays after the structure moved: each pair as SendTrigger sends it.
     void SendStaysChecked(std::size_t first, std::size_t last);
+    void Flatten();
+    bool InPairOrder() const;
+    void LayOutRoutes();
+    void SendFlatStays();
     void SendStayRest(const TriggerPair& pair, std::uint32_t called);
     // The rest of a side's route after the structure moved: each receiver
     // checked as SendTriggerTo checks it.
@@ -272,11 +277,15 @@ class ContactTracker {
     std::vector<std::uint64_t> forgotten_;
     bool dispatching_ = false;
     World* world_ = nullptr;
-    std::vector<Route> routes_;
+    std::vector<Route> routes_, laidOut_;
     std::uint32_t routeEpoch_ = 1;
     std::uint64_t routeStructure_ = 0;  // the world's structure version the routes are for
     bool routesStale_ = false;          // a receiver turned out to ignore stays
     std::size_t abandoned_ = 0;         // entries of routes_ no pair uses
+    // Every pair's route lies in routes_[flatBegin_, flatEnd_), one after
+    // the other in pair order.
+    bool flat_ = false;
+    std::uint32_t flatBegin_ = 0, flatEnd_ = 0;
 };
 
 }  // namespace eng

@@ -337,6 +337,50 @@ TEST_F(ContactTrackerTest, BehaviourAddedBesideOnesThatIgnoreTriggersIsCalled) {
     EXPECT_EQ(late->Count("stay Trigger"), 2);
 }
 
+// A pair that comes back has its route built behind the others'; the steady
+// steps after still send in collider order, and a stay callback that moves
+// the structure halfway through one leaves the rest of its stays in place.
+TEST_F(ContactTrackerTest, SteadyStaysKeepColliderOrderAfterAReturnAndAMoveHalfway) {
+    BoxCollider* trigger = TriggerBox(Vec3(0, 0, 0), Vec3(20, 4, 20));
+    std::vector<std::string> log;
+    auto* onTrigger = trigger->gameObject().AddComponent<Listener>();
+    onTrigger->name = "trigger";
+    onTrigger->log = &log;
+    physics.IgnoreLayerCollision(9, 9);
+    const std::vector<std::string> names = {"A", "B", "C"};
+    std::vector<Rigidbody*> bodies;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        bodies.push_back(
+            Box(Vec3(static_cast<float>(i) * 2.0f, 0, 0), 1.0f, Vec3(0.5f), names[i].c_str()));
+        bodies.back()->SetUseGravity(false);
+        bodies.back()->gameObject().SetLayer(9);
+    }
+    Steps(2);
+    const Vec3 home = bodies[1]->position();
+    bodies[1]->MovePosition(Vec3(50, 0, 0));
+    Steps(1);
+    bodies[1]->MovePosition(home);
+    Steps(1);
+    bool added = false;
+    onTrigger->then = [&](Collider& c) {
+        log.push_back(c.gameObject().name());
+        if (c.gameObject().name() != "B" || log.size() < 6 * 3 || std::exchange(added, true))
+            return;
+        auto* late = bodies[2]->gameObject().AddComponent<Listener>();
+        late->name = "late";
+        late->log = &log;
+    };
+    log.clear();
+    Steps(4);
+    std::vector<std::string> expected;
+    for (int step = 0; step < 4; ++step) {
+        for (const std::string& name : names)
+            expected.insert(expected.end(), {"trigger", name});
+        if (step >= 3) expected.push_back("late");
+    }
+    EXPECT_EQ(log, expected);
+}
+
 TEST_F(StayRouteTest, SteadyStaysReachEverySideInOrderEveryStep) {
     Build();
     struct Deaf : Behaviour {};
