@@ -329,36 +329,42 @@ void PhysicsWorld::PrepareBox(Solid& solid, Vec3 direction, WheelCandidate& c) {
     }
 }
 
-// Slab test of a ray from `from` (along the candidate's direction, up to
-// length) against the candidate's box. The normal is a unit axis of the box.
-inline bool PhysicsWorld::WheelCandidate::RayBox(const Vec3& from, float length, float& t,
-                                                 Vec3& normal) const {
+// The slab test of each lane's ray from its start along the candidate's
+// direction: the latest entry, if it comes after the start, against the
+// earliest exit and best.
+Int4 PhysicsWorld::WheelCandidate::RayBox(const WheelRays& rays, Float4 best, Float4& t) const {
     const btMatrix3x3& r = inverse->getBasis();
     const btVector3& p = inverse->getOrigin();
-    const Vec3 o(r[0].x() * from.x + r[0].y() * from.y + r[0].z() * from.z + p.x(),
-                 r[1].x() * from.x + r[1].y() * from.y + r[1].z() * from.z + p.y(),
-                 r[2].x() * from.x + r[2].y() * from.y + r[2].z() * from.z + p.z());
-    const Vec3 e(entry[0], entry[1], entry[2]);
-    const Vec3 inv(inverseDirection[0], inverseDirection[1], inverseDirection[2]);
-    const Vec3 t0 = (e - o) * inv;
-    const Vec3 t1 = (-e - o) * inv;
-    // The latest entry, if it comes after the start, and the earliest exit.
-    int axisNear = t0.x > 0.0f ? 0 : -1;
-    float tNear = axisNear == 0 ? t0.x : 0.0f;
-    if (t0.y > tNear) {
-        tNear = t0.y;
-        axisNear = 1;
-    }
-    if (t0.z > tNear) {
-        tNear = t0.z;
-        axisNear = 2;
-    }
-    const float tFar = std::min(std::min(length, t1.x), std::min(t1.y, t1.z));
-    if (axisNear < 0 || tNear > tFar) return false;  // inside at the start: nothing to stand on
+    const Float4 fx = rays.fromX, fy = rays.fromY, fz = rays.fromZ;
+    const Float4 ox = r[0].x() * fx + r[0].y() * fy + r[0].z() * fz + p.x();
+    const Float4 oy = r[1].x() * fx + r[1].y() * fy + r[1].z() * fz + p.y();
+    const Float4 oz = r[2].x() * fx + r[2].y() * fy + r[2].z() * fz + p.z();
+    const Float4 t0x = (entry[0] - ox) * inverseDirection[0];
+    const Float4 t0y = (entry[1] - oy) * inverseDirection[1];
+    const Float4 t0z = (entry[2] - oz) * inverseDirection[2];
+    const Float4 t1x = (-entry[0] - ox) * inverseDirection[0];
+    const Float4 t1y = (-entry[1] - oy) * inverseDirection[1];
+    const Float4 t1z = (-entry[2] - oz) * inverseDirection[2];
+    const Int4 x = t0x > 0.0f;
+    Int4 axis = Select(x, Splat(0), Splat(-1));
+    Float4 near = Select(x, t0x, Splat(0.0f));
+    const Int4 y = t0y > near;
+    near = Select(y, t0y, near);
+    axis = Select(y, Splat(1), axis);
+    const Int4 z = t0z > near;
+    near = Select(z, t0z, near);
+    axis = Select(z, Splat(2), axis);
+    const Float4 far = Min(Min(best, t1x), Min(t1y, t1z));
+    // Inside at the start: nothing to stand on.
+    const Int4 hits = (axis >= 0) & ~(near > far) & ~(near >= best);
+    t = near;
+    return Select(hits, axis, Splat(-1));
+}
+
+// The unit axis of the box a ray entered through, in world space.
+inline Vec3 PhysicsWorld::WheelCandidate::Normal(int axis) const {
     const btMatrix3x3& b = *basis;
-    normal = Vec3(b[0][axisNear], b[1][axisNear], b[2][axisNear]) * side[axisNear];
-    t = tNear;
-    return true;
+    return Vec3(b[0][axis], b[1][axis], b[2][axis]) * side[axis];
 }
 
 // The ray against a solid that is not a single box: a compound of boxes
@@ -399,15 +405,24 @@ bool PhysicsWorld::RaySolid(const Solid& solid, Vec3 start, Vec3 along, float le
     return any;
 }
 
-bool PhysicsWorld::WheelRay(const WheelCollider& wheel, const Vec3& from, const Vec3& direction,
-                            float length, WheelGround& hit) {
-    Rigidbody* own = wheel.simulatedBody();
-    const Vec3 to = from + direction * length;
-    const Vec3 mn = glm::min(from, to), mx = glm::max(from, to);
-    // One candidate search per body and step: the wheels of a body are
-    // simulated one after another, share what lies around the body and ray
-    // along the body's down.
-    const int mask = static_cast<int>(masks_[wheel.gameObject().layer() & 31]);
+void PhysicsWorld::CastWheelRays(const Rigidbody* own, int mask, WheelRays& rays) {
+    // Each ray's box, and the box of them all.
+    const Vec3 direction = rays.direction;
+    const Float4 toX = rays.fromX + direction.x * rays.length;
+    const Float4 toY = rays.fromY + direction.y * rays.length;
+    const Float4 toZ = rays.fromZ + direction.z * rays.length;
+    const Float4 minX = Min(rays.fromX, toX), maxX = Max(rays.fromX, toX);
+    const Float4 minY = Min(rays.fromY, toY), maxY = Max(rays.fromY, toY);
+    const Float4 minZ = Min(rays.fromZ, toZ), maxZ = Max(rays.fromZ, toZ);
+    Vec3 mn(minX[0], minY[0], minZ[0]), mx(maxX[0], maxY[0], maxZ[0]);
+    float reach = rays.length[0];
+    for (int l = 1; l < kWheelLanes; ++l) {
+        mn = glm::min(mn, Vec3(minX[l], minY[l], minZ[l]));
+        mx = glm::max(mx, Vec3(maxX[l], maxY[l], maxZ[l]));
+        reach = std::max(reach, rays.length[l]);
+    }
+    // One candidate search per body and step: its wheels share what lies
+    // around the body and ray along the body's down.
     const bool inRegion = mn.x >= wheelRegionMin_.x && mn.y >= wheelRegionMin_.y &&
                           mn.z >= wheelRegionMin_.z && mx.x <= wheelRegionMax_.x &&
                           mx.y <= wheelRegionMax_.y && mx.z <= wheelRegionMax_.z;
@@ -422,36 +437,51 @@ bool PhysicsWorld::WheelRay(const WheelCollider& wheel, const Vec3& from, const 
         wheelRegionMax_ = mx;
         if (own && own->body()->getBroadphaseHandle()) {
             const btBroadphaseProxy* proxy = own->body()->getBroadphaseHandle();
-            wheelRegionMin_ = glm::min(wheelRegionMin_, bt::FromBt(proxy->m_aabbMin) - length);
-            wheelRegionMax_ = glm::max(wheelRegionMax_, bt::FromBt(proxy->m_aabbMax) + length);
+            wheelRegionMin_ = glm::min(wheelRegionMin_, bt::FromBt(proxy->m_aabbMin) - reach);
+            wheelRegionMax_ = glm::max(wheelRegionMax_, bt::FromBt(proxy->m_aabbMax) + reach);
         }
         FindWheelCandidates(own ? own->body() : nullptr, mask, direction);
     }
 
-    float best = length;
-    bool any = false;
+    const Int4 lanes = Int4{0, 1, 2, 3} < rays.count;
+    Float4 best = rays.length;
+    for (int l = 0; l < kWheelLanes; ++l)
+        rays.hit[l] = false;
     for (std::uint32_t i = 0; i < wheelCandidateCount_; ++i) {
         const WheelCandidate& c = wheelCandidates_[i];
-        if (mn.x > c.aabbMax.x || mx.x < c.aabbMin.x || mn.y > c.aabbMax.y || mx.y < c.aabbMin.y ||
-            mn.z > c.aabbMax.z || mx.z < c.aabbMin.z)
-            continue;
+        const Int4 meets =
+            lanes & ~((minX > c.aabbMax.x) | (maxX < c.aabbMin.x) | (minY > c.aabbMax.y) |
+                      (maxY < c.aabbMin.y) | (minZ > c.aabbMax.z) | (maxZ < c.aabbMin.z));
+        if (!Any(meets)) continue;
         const Solid& solid = solids_[c.solid];
-        float t = 0.0f;
-        Vec3 n;
-        int child = -1;
-        const bool got = solid.box ? c.RayBox(from, best, t, n)
-                                   : RaySolid(solid, from, direction, best, t, n, child);
-        if (!got || t >= best) continue;
-        Collider* collider = solid.collider ? solid.collider : ColliderOf(solid.object, child);
-        if (!collider) continue;
-        best = t;
-        any = true;
-        hit.collider = collider;
-        hit.object = solid.object;
-        hit.distance = t;
-        hit.normal = n;
+        if (solid.box) {
+            Collider* collider = solid.collider ? solid.collider : ColliderOf(solid.object, -1);
+            if (!collider) continue;
+            Float4 t;
+            const Int4 axis = Select(meets, c.RayBox(rays, best, t), Splat(-1));
+            if (!Any(axis >= 0)) continue;
+            best = Select(axis >= 0, t, best);
+            for (int l = 0; l < rays.count; ++l) {
+                if (axis[l] < 0) continue;
+                rays.hit[l] = true;
+                rays.ground[l] = {collider, solid.object, t[l], c.Normal(axis[l])};
+            }
+            continue;
+        }
+        for (int l = 0; l < rays.count; ++l) {
+            if (!meets[l]) continue;
+            const Vec3 from(rays.fromX[l], rays.fromY[l], rays.fromZ[l]);
+            float at = 0.0f;
+            Vec3 n;
+            int child = -1;
+            if (!RaySolid(solid, from, direction, best[l], at, n, child) || at >= best[l]) continue;
+            Collider* collider = solid.collider ? solid.collider : ColliderOf(solid.object, child);
+            if (!collider) continue;
+            best[l] = at;
+            rays.hit[l] = true;
+            rays.ground[l] = {collider, solid.object, at, n};
+        }
     }
-    return any;
 }
 
 }  // namespace eng

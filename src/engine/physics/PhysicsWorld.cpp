@@ -426,8 +426,8 @@ void PhysicsWorld::FixedStep(float dt) {
     }
     {
         CProfileSample zone("PhysicsWorld::Wheels");
-        for (std::size_t i = 0; i < wheels_.size(); ++i)
-            wheels_[i]->Simulate(*this, dt);
+        for (std::size_t i = 0; i < wheels_.size();)
+            i += WheelCollider::SimulateRun(*this, &wheels_[i], wheels_.size() - i, dt);
         ApplyWheelForces();
     }
     {

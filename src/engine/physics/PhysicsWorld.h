@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/WorldSystem.h"
+#include "engine/math/Lanes.h"
 #include "engine/math/MathTypes.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/RaycastHit.h"
@@ -114,11 +115,20 @@ class PhysicsWorld : public WorldSystem {
         float distance = 0.0f;
         Vec3 normal{0.0f};
     };
-    // Nearest hit of a wheel's ray (from, along the unit direction, over
-    // length) among what the ray's box touches, skipping the wheel's own
-    // body and triggers.
-    bool WheelRay(const WheelCollider& wheel, const Vec3& from, const Vec3& direction, float length,
-                  WheelGround& hit);
+    // The rays of up to kWheelLanes wheels of one body (or of one wheel
+    // without a body), all along one unit direction, one lane each; the
+    // lanes past count repeat lane 0.
+    static constexpr int kWheelLanes = 4;
+    struct WheelRays {
+        int count = 0;
+        Vec3 direction{0.0f};
+        Float4 fromX, fromY, fromZ, length;
+        bool hit[kWheelLanes];
+        WheelGround ground[kWheelLanes];
+    };
+    // Each ray's nearest hit (from, over its length) among what the ray's
+    // box touches on the collision mask, skipping `own`'s body and triggers.
+    void CastWheelRays(const Rigidbody* own, int mask, WheelRays& rays);
     // The wheels' view of a body in this step (see WheelBody).
     WheelBody& WheelBodyOf(Rigidbody& body) {
         WheelBody& w = wheelBody_;
@@ -190,7 +200,10 @@ class PhysicsWorld : public WorldSystem {
         const btMatrix3x3* basis;
         // Arrays, not vectors: a vector indexed at run time is a switch.
         float side[3], entry[3], inverseDirection[3];
-        bool RayBox(const Vec3& from, float length, float& t, Vec3& normal) const;
+        // Every lane's slab test against the box: where a ray enters it
+        // before best, t and the axis it enters through; -1 elsewhere.
+        Int4 RayBox(const WheelRays& rays, Float4 best, Float4& t) const;
+        Vec3 Normal(int axis) const;
     };
     // The solid objects (not triggers, not `self`) on `mask` whose bounds
     // meet the wheel region, into wheelCandidates_, for rays along

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Euler.h"
+#include "engine/math/Lanes.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
@@ -187,7 +189,8 @@ struct WheelCollider::Frame {
 
 inline bool WheelCollider::MountHolds(const WheelBody& base) const {
     return mount_.body == base.rigidbody &&
-           transform().version() - mount_.wheelVersion == base.version - mount_.bodyVersion &&
+           gameObject().transform().version() - mount_.wheelVersion ==
+               base.version - mount_.bodyVersion &&
            SameBits(mount_.center, center) && SameBits(mount_.centerOfMass, base.centerOfMass) &&
            SameBits(mount_.bodyScale, base.scale);
 }
@@ -210,13 +213,10 @@ void WheelCollider::Remount(const WheelBody& base) {
     localDown_ = (glm::inverse(own.rotation()) * -bodyT.up()) / SafeScale(own.lossyScale());
 }
 
-inline void WheelCollider::FrameOnBody(const WheelBody& base, Frame& frame) {
+inline Vec3 WheelCollider::AttachOnBody(const WheelBody& base) {
     if (!MountHolds(base)) Remount(base);
     const Vec3 a = mount_.attach;
-    frame.origin = base.position + base.right * a.x + base.up * a.y + base.forward * a.z;
-    frame.right = base.right;
-    frame.up = base.up;
-    frame.forward = base.forward;
+    return base.position + base.right * a.x + base.up * a.y + base.forward * a.z;
 }
 
 // A wheel without a body steps in its own object's frame.
@@ -230,22 +230,281 @@ void WheelCollider::FrameOfOwn(Frame& frame) {
     localDown_ = Vec3(0.0f, -1.0f, 0.0f) / SafeScale(own.lossyScale());
 }
 
-void WheelCollider::Simulate(PhysicsWorld& physics, float dt) {
-    Rigidbody* rb = simulatedBody();
-    WheelBody* base = rb && rb->body() ? &physics.WheelBodyOf(*rb) : nullptr;
-    Frame frame;
-    if (base)
-        FrameOnBody(*base, frame);
-    else
-        FrameOfOwn(frame);
-    const Vec3 down = -frame.up;
-    const float reach = suspensionDistance + radius;
+namespace {
+int MaskOf(const PhysicsWorld& physics, const WheelCollider& wheel) {
+    return static_cast<int>(physics.CollisionMaskOf(wheel.gameObject().layer() & 31));
+}
 
-    PhysicsWorld::WheelGround ground;
-    if (!physics.WheelRay(*this, frame.origin, down, reach, ground)) {
+// UnitOr in every lane.
+inline Vec3x4 UnitOr(const Vec3x4& v, Vec3 fallback) {
+    const Float4 len = Sqrt(Dot(v, v));
+    return Select(len > 1e-6f, v * (1.0f / len), Splat(fallback));
+}
+
+Float4 SignOf(Float4 v) {
+    return Select(v > 0.0f, Splat(1.0f), Select(v < 0.0f, Splat(-1.0f), Splat(0.0f)));
+}
+
+// TyreForce where the tyre grips (or has no slip or no load): `holds` tells
+// the lanes; the others slide, which the scalar model works out.
+Float4 TyreGrip(Float4 extremumSlip, Float4 extremumValue, Float4 stiffness, Float4 load,
+                Float4 slip, Float4 mass, float dt, Int4& holds) {
+    const Int4 none = (slip == 0.0f) | (load <= 0.0f);
+    const Float4 k = load * extremumValue * stiffness / extremumSlip;
+    const Float4 settled = slip * mass / (mass + k * dt);
+    holds = none | ((extremumSlip > 0.0f) & (Abs(settled) <= extremumSlip));
+    return Select(none, Splat(0.0f), k * settled);
+}
+}  // namespace
+
+// A run's grounded wheels, a lane each: what the step of a wheel on still
+// ground takes, and what it gives. The arithmetic is Settle's and Solve's,
+// operation for operation, so a lane's results are the scalar step's.
+struct WheelCollider::RunLanes {
+    // Per wheel.
+    Vec3x4 origin, normal, steer;
+    Float4 reach, distance, compression, spin;
+    Float4 radius, rest, spring, damper, mass, motor, brake, lift;
+    Float4 forwardSlip, forwardValue, forwardStiffness, sideSlip, sideValue, sideStiffness;
+    // Shared.
+    Vec3 right, up, forward, down, position, linearVelocity, angularVelocity, linearFactor;
+    float sprung, weight, dt;
+
+    // Results.
+    Vec3x4 center, point, fwd, side, total, torque;
+    Float4 x, travel, load, slip, sideways, forwardForce, sidewaysForce;
+    Int4 holds;
+
+    void Solve();
+};
+
+void WheelCollider::RunLanes::Solve() {
+    x = reach - distance;
+    const Float4 xSpeed = (x - compression) / dt;
+    travel = distance - radius;
+    center = origin + Splat(down) * travel;
+    point = origin + Splat(down) * distance;
+    const Vec3x4 rel = point - Splat(position);
+    const Vec3x4 v = Splat(linearVelocity) + Cross(Splat(angularVelocity), rel);
+
+    load = Max(Splat(0.0f), weight + spring * (x - rest) + damper * xSpeed);
+    const Vec3x4 heading = Splat(right) * steer.x + Splat(up) * steer.y + Splat(forward) * steer.z;
+    fwd = UnitOr(heading - normal * Dot(heading, normal), forward);
+    side = UnitOr(Cross(normal, fwd), right);
+    const Float4 vf = Dot(v, fwd);
+    sideways = Dot(v, side);
+
+    const Float4 inertia = Max(Splat(1e-4f), 0.5f * mass * radius * radius);
+    const Float4 perInertia = dt / inertia;
+    const Float4 r = Max(Splat(1e-3f), radius);
+    spin = spin + motor * perInertia;
+    const Float4 braking = brake * perInertia;
+    spin = Select(Abs(spin) <= braking, Splat(0.0f), spin - SignOf(spin) * braking);
+    slip = spin * r - vf;
+    const Float4 wheelMass = inertia / (r * r);
+    const Float4 effective = wheelMass * sprung / (wheelMass + sprung);
+    Int4 forwardHolds, sideHolds;
+    forwardForce = TyreGrip(forwardSlip, forwardValue, forwardStiffness, load, slip, effective, dt,
+                            forwardHolds);
+    spin = spin - forwardForce * r * perInertia;
+    sidewaysForce =
+        -TyreGrip(sideSlip, sideValue, sideStiffness, load, sideways, Splat(sprung), dt, sideHolds);
+    holds = forwardHolds & sideHolds;
+
+    total = Splat(up) * load + fwd * forwardForce + side * sidewaysForce;
+    torque = Cross(rel + Splat(up) * lift, total * Splat(linearFactor));
+}
+
+void WheelCollider::Simulate(PhysicsWorld& physics, float dt) {
+    WheelCollider* self = this;
+    SimulateRun(physics, &self, 1, dt);
+}
+
+// The wheels of one body ray together: one load of the body, one candidate
+// search, and the rays side by side against each candidate; then the
+// grounded wheels' tyre model side by side. Each wheel's results are kept,
+// and its forces added, in the order the wheels come.
+std::size_t WheelCollider::SimulateRun(PhysicsWorld& physics, WheelCollider* const* wheels,
+                                       std::size_t count, float dt) {
+    constexpr int kLanes = PhysicsWorld::kWheelLanes;
+    WheelCollider& first = *wheels[0];
+    Rigidbody* rb = first.simulatedBody();
+    const int mask = MaskOf(physics, first);
+    if (!rb || !rb->body()) {
+        first.SimulateOwn(physics, mask, dt);
+        return 1;
+    }
+    WheelBody& base = physics.WheelBodyOf(*rb);
+    Vec3 origin[kLanes];
+    float length[kLanes];
+    int n = 0;
+    do {
+        WheelCollider& w = *wheels[n];
+        origin[n] = w.AttachOnBody(base);
+        length[n] = w.suspensionDistance + w.radius;
+        ++n;
+    } while (n < kLanes && static_cast<std::size_t>(n) < count &&
+             wheels[n]->simulatedBody() == rb && MaskOf(physics, *wheels[n]) == mask);
+    for (int l = n; l < kLanes; ++l) {
+        origin[l] = origin[0];
+        length[l] = length[0];
+    }
+    PhysicsWorld::WheelRays rays;
+    rays.count = n;
+    rays.direction = -base.up;
+    rays.fromX = Float4{origin[0].x, origin[1].x, origin[2].x, origin[3].x};
+    rays.fromY = Float4{origin[0].y, origin[1].y, origin[2].y, origin[3].y};
+    rays.fromZ = Float4{origin[0].z, origin[1].z, origin[2].z, origin[3].z};
+    rays.length = Float4{length[0], length[1], length[2], length[3]};
+    physics.CastWheelRays(rb, mask, rays);
+    if (base.driven && dt > 0.0f) {
+        SettleRun(physics, base, wheels, rays, dt);
+        return static_cast<std::size_t>(n);
+    }
+    for (int l = 0; l < n; ++l)
+        wheels[l]->Settle(physics, &base, {origin[l], base.right, base.up, base.forward},
+                          rays.direction, length[l], rays.hit[l] ? &rays.ground[l] : nullptr, dt);
+    return static_cast<std::size_t>(n);
+}
+
+void WheelCollider::SimulateOwn(PhysicsWorld& physics, int mask, float dt) {
+    Frame frame;
+    FrameOfOwn(frame);
+    PhysicsWorld::WheelRays rays;
+    rays.count = 1;
+    rays.direction = -frame.up;
+    rays.fromX = Splat(frame.origin.x);
+    rays.fromY = Splat(frame.origin.y);
+    rays.fromZ = Splat(frame.origin.z);
+    const float reach = suspensionDistance + radius;
+    rays.length = Splat(reach);
+    physics.CastWheelRays(nullptr, mask, rays);
+    Settle(physics, nullptr, frame, rays.direction, reach, rays.hit[0] ? &rays.ground[0] : nullptr,
+           dt);
+}
+
+// Whether a wheel's ground stands still: not another body's.
+static bool StillGround(const PhysicsWorld::WheelGround& ground, const btRigidBody* own) {
+    const btRigidBody* under = btRigidBody::upcast(ground.object);
+    return !(under && under != own && under->getUserPointer());
+}
+
+void WheelCollider::SettleRun(PhysicsWorld& physics, WheelBody& base, WheelCollider* const* wheels,
+                              const PhysicsWorld::WheelRays& rays, float dt) {
+    constexpr int kLanes = PhysicsWorld::kWheelLanes;
+    const int n = rays.count;
+    const btRigidBody* own = base.rigidbody->body();
+    bool lane[kLanes] = {};
+    bool any = false;
+    for (int l = 0; l < n; ++l) {
+        lane[l] = rays.hit[l] && StillGround(rays.ground[l], own);
+        any = any || lane[l];
+    }
+    RunLanes w;
+    if (any) {
+        WheelCollider* of[kLanes];
+        const PhysicsWorld::WheelGround none;
+        const PhysicsWorld::WheelGround* ground[kLanes];
+        for (int l = 0; l < kLanes; ++l) {
+            of[l] = wheels[l < n ? l : 0];
+            ground[l] = l < n && rays.hit[l] ? &rays.ground[l] : &none;
+            WheelCollider& c = *of[l];
+            if (l < n && lane[l] && c.steerAngle != c.steeredAngle_) {
+                c.steeredAngle_ = c.steerAngle;
+                c.steer_ = Euler::AngleAxis(c.steerAngle, Euler::Up);
+                c.steerForward_ = c.steer_ * Euler::Forward;
+            }
+        }
+        auto lanes = [&of](auto value) {
+            return Float4{value(*of[0]), value(*of[1]), value(*of[2]), value(*of[3])};
+        };
+        auto grounds = [&ground](auto value) {
+            return Float4{value(*ground[0]), value(*ground[1]), value(*ground[2]),
+                          value(*ground[3])};
+        };
+        w.origin = {rays.fromX, rays.fromY, rays.fromZ};
+        w.reach = rays.length;
+        using Ground = PhysicsWorld::WheelGround;
+        w.distance = grounds([](const Ground& g) { return g.distance; });
+        w.normal = {grounds([](const Ground& g) { return g.normal.x; }),
+                    grounds([](const Ground& g) { return g.normal.y; }),
+                    grounds([](const Ground& g) { return g.normal.z; })};
+        using Wheel = WheelCollider;
+        w.steer = {lanes([](const Wheel& c) { return c.steerForward_.x; }),
+                   lanes([](const Wheel& c) { return c.steerForward_.y; }),
+                   lanes([](const Wheel& c) { return c.steerForward_.z; })};
+        w.compression = lanes([](const Wheel& c) { return c.compression_; });
+        w.spin = lanes([](const Wheel& c) { return c.angularVelocity_; });
+        w.radius = lanes([](const Wheel& c) { return c.radius; });
+        w.rest = lanes([](const Wheel& c) {
+            return c.suspensionDistance * std::clamp(c.suspensionSpring.targetPosition, 0.0f, 1.0f);
+        });
+        w.spring = lanes([](const Wheel& c) { return c.suspensionSpring.spring; });
+        w.damper = lanes([](const Wheel& c) { return c.suspensionSpring.damper; });
+        w.mass = lanes([](const Wheel& c) { return c.mass; });
+        w.motor = lanes([](const Wheel& c) { return c.motorTorque; });
+        w.brake = lanes([](const Wheel& c) { return c.brakeTorque; });
+        w.lift = lanes([](const Wheel& c) { return c.forceAppPointDistance; });
+        w.forwardSlip = lanes([](const Wheel& c) { return c.forwardFriction.extremumSlip; });
+        w.forwardValue = lanes([](const Wheel& c) { return c.forwardFriction.extremumValue; });
+        w.forwardStiffness = lanes([](const Wheel& c) { return c.forwardFriction.stiffness; });
+        w.sideSlip = lanes([](const Wheel& c) { return c.sidewaysFriction.extremumSlip; });
+        w.sideValue = lanes([](const Wheel& c) { return c.sidewaysFriction.extremumValue; });
+        w.sideStiffness = lanes([](const Wheel& c) { return c.sidewaysFriction.stiffness; });
+        w.right = base.right;
+        w.up = base.up;
+        w.forward = base.forward;
+        w.down = rays.direction;
+        w.position = base.position;
+        w.linearVelocity = base.linearVelocity;
+        w.angularVelocity = base.angularVelocity;
+        w.linearFactor = base.linearFactor;
+        w.sprung = base.sprungMass;
+        w.weight = base.sprungMass * physics.gravityMagnitude();
+        w.dt = dt;
+        w.Solve();
+    }
+    for (int l = 0; l < n; ++l) {
+        WheelCollider& c = *wheels[l];
+        if (lane[l] && w.holds[l])
+            c.Keep(base, w, l, rays.ground[l], dt);
+        else
+            c.Settle(physics, &base,
+                     {Vec3(rays.fromX[l], rays.fromY[l], rays.fromZ[l]), base.right, base.up,
+                      base.forward},
+                     rays.direction, rays.length[l], rays.hit[l] ? &rays.ground[l] : nullptr, dt);
+    }
+}
+
+void WheelCollider::Keep(WheelBody& base, const RunLanes& w, int l,
+                         const PhysicsWorld::WheelGround& ground, float dt) {
+    grounded_ = true;
+    compression_ = w.x[l];
+    travel_ = w.travel[l];
+    wheelCenter_ = Lane(w.center, l);
+    hit_.collider = ground.collider;
+    hit_.point = Lane(w.point, l);
+    hit_.normal = ground.normal;
+    hit_.force = w.load[l];
+    hit_.forwardDir = Lane(w.fwd, l);
+    hit_.sidewaysDir = Lane(w.side, l);
+    hit_.forwardSlip = w.slip[l];
+    hit_.sidewaysSlip = w.sideways[l];
+    angularVelocity_ = w.spin[l];
+    base.force += Lane(w.total, l);
+    base.torque += Lane(w.torque, l);
+    base.pending = true;
+    Spin(dt);
+}
+
+inline void WheelCollider::Settle(PhysicsWorld& physics, WheelBody* base, const Frame& frame,
+                                  Vec3 down, float reach, const PhysicsWorld::WheelGround* on,
+                                  float dt) {
+    if (!on) {
         Airborne(frame.origin, down, dt);
         return;
     }
+    const PhysicsWorld::WheelGround& ground = *on;
     grounded_ = true;
     const float x = reach - ground.distance;
     const float xSpeed = dt > 0.0f ? (x - compression_) / dt : 0.0f;
@@ -271,8 +530,9 @@ void WheelCollider::Simulate(PhysicsWorld& physics, float dt) {
     Vec3 velocity = base->linearVelocity + glm::cross(base->angularVelocity, rel);
     // The ground's own motion, when it is another body.
     const btRigidBody* under = btRigidBody::upcast(ground.object);
-    Rigidbody* other =
-        under && under != rb->body() ? static_cast<Rigidbody*>(under->getUserPointer()) : nullptr;
+    Rigidbody* other = under && under != base->rigidbody->body()
+                           ? static_cast<Rigidbody*>(under->getUserPointer())
+                           : nullptr;
     if (other)
         velocity -= bt::FromBt(
             under->getVelocityInLocalPoint(bt::ToBt(point) - under->getCenterOfMassPosition()));

@@ -21,9 +21,11 @@
 //   same way against the wheel's share of the body's mass.
 //   Forces act at the contact point raised by forceAppPointDistance.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace eng {
 
@@ -121,6 +123,11 @@ class WheelCollider : public Collider {
     // comes from the Bullet body itself; the Transforms are read only when
     // the wheel's place on its body may have changed.
     void Simulate(PhysicsWorld& physics, float dt);
+    // The same for the leading wheels of `wheels` (count > 0) that share a
+    // body and collision layer mask, at most PhysicsWorld::kWheelLanes of
+    // them; returns how many it stepped.
+    static std::size_t SimulateRun(PhysicsWorld& physics, WheelCollider* const* wheels,
+                                   std::size_t count, float dt);
     Vec3 wheelCenter() const { return wheelCenter_; }
 
   protected:
@@ -143,12 +150,27 @@ class WheelCollider : public Collider {
     };
     // The attach point and the body's axes, in world space.
     struct Frame;
-    void FrameOnBody(const WheelBody& base, Frame& frame);
+    // The attach point in world space.
+    Vec3 AttachOnBody(const WheelBody& base);
     void FrameOfOwn(Frame& frame);
     bool MountHolds(const WheelBody& base) const;
     void Remount(const WheelBody& base);
     void Airborne(Vec3 origin, Vec3 down, float dt);
+    // The rest of the step once the ray is cast: on the ground found (null
+    // in the air), `reach` down from the frame's origin.
+    void Settle(PhysicsWorld& physics, WheelBody* base, const Frame& frame, Vec3 down, float reach,
+                const PhysicsWorld::WheelGround* on, float dt);
     WheelForces Solve(const WheelContact& contact, float& angularVelocity) const;
+    // Settle for a run of wheels on a driven body: the wheels on still
+    // ground whose tyres grip step side by side, the others one by one.
+    struct RunLanes;
+    static void SettleRun(PhysicsWorld& physics, WheelBody& base, WheelCollider* const* wheels,
+                          const PhysicsWorld::WheelRays& rays, float dt);
+    // The step of a wheel without a body, in its own object's frame.
+    void SimulateOwn(PhysicsWorld& physics, int mask, float dt);
+    // A lane's results as this wheel's step.
+    void Keep(WheelBody& base, const RunLanes& lanes, int lane,
+              const PhysicsWorld::WheelGround& ground, float dt);
     // Turns the visible wheel by the step's spin.
     void Spin(float dt);
 
