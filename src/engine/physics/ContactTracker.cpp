@@ -80,6 +80,16 @@ bool SphereBox(const btVector3& c, btScalar r, const btTransform& tb, const btVe
     return (nearest - local).length2() <= r * r;
 }
 
+// TestAabbAgainstAabb2's answer, one axis at a time and along the belt
+// first: most bodies lie apart from most volumes there, and the test ends
+// at the first axis that keeps them apart.
+inline bool BoundsMeet(const btVector3& aMin, const btVector3& aMax, const btVector3& bMin,
+                       const btVector3& bMax) {
+    if (aMin.z() > bMax.z() || aMax.z() < bMin.z()) return false;
+    if (aMin.x() > bMax.x() || aMax.x() < bMin.x()) return false;
+    return !(aMin.y() > bMax.y() || aMax.y() < bMin.y());
+}
+
 // Whether two shapes overlap: exact for boxes and spheres, by bounds else.
 bool ShapesOverlap(const btCollisionShape& a, const btTransform& ta, const btCollisionShape& b,
                    const btTransform& tb) {
@@ -228,7 +238,7 @@ bool ContactTracker::WheelInside(const WheelCollider& wheel, const Volume& v) {
 
 inline ContactTracker::Reach ContactTracker::ReachOf(const Volume& v, const btVector3& min,
                                                      const btVector3& max) {
-    if (!TestAabbAgainstAabb2(min, max, v.min, v.max)) return Reach::None;
+    if (!BoundsMeet(min, max, v.min, v.max)) return Reach::None;
     const bool inside = v.alignedBox && v.min.x() <= min.x() && v.min.y() <= min.y() &&
                         v.min.z() <= min.z() && max.x() <= v.max.x() && max.y() <= v.max.y() &&
                         max.z() <= v.max.z();
@@ -238,7 +248,7 @@ inline ContactTracker::Reach ContactTracker::ReachOf(const Volume& v, const btVe
 // A wheel whose centre lies inside an unturned box overlaps it, so the
 // wheels' centres inside such a volume put all of them in.
 inline ContactTracker::Reach ContactTracker::WheelsReach(const Volume& v, const BodyBounds& b) {
-    if (!TestAabbAgainstAabb2(b.wheelsMin, b.wheelsMax, v.min, v.max)) return Reach::None;
+    if (!BoundsMeet(b.wheelsMin, b.wheelsMax, v.min, v.max)) return Reach::None;
     const bool inside =
         v.alignedBox && CentreInside(v, b.centresMin) && CentreInside(v, b.centresMax);
     return inside ? Reach::All : Reach::Some;
@@ -257,6 +267,9 @@ void ContactTracker::BoundParts(PhysicsWorld& physics) {
             b.bit = 1u << (b.body->gameObject().layer() & 31);
         }
         btScalar reach = 0;  // the largest wheel radius
+        // Locals, which the compiler keeps in registers: the body's fields
+        // would be written back after every wheel.
+        btVector3 lo(0, 0, 0), hi(0, 0, 0);
         for (std::uint32_t i = b.firstPart; i < b.endPart; ++i) {
             Part& p = parts_[i];
             if (p.child >= 0) continue;
@@ -265,18 +278,20 @@ void ContactTracker::BoundParts(PhysicsWorld& physics) {
             reach = std::max(reach, static_cast<btScalar>(wheel.radius));
             p.mask = physics.CollisionMaskOf(wheel.gameObject().layer());
             if (!b.hasWheels) {
-                b.centresMin = c;
-                b.centresMax = c;
+                lo = c;
+                hi = c;
                 b.hasWheels = true;
                 continue;
             }
-            b.centresMin.setMin(c);
-            b.centresMax.setMax(c);
+            lo.setMin(c);
+            hi.setMax(c);
         }
         if (b.hasWheels) {
+            b.centresMin = lo;
+            b.centresMax = hi;
             const btVector3 r(reach, reach, reach);
-            b.wheelsMin = b.centresMin - r;
-            b.wheelsMax = b.centresMax + r;
+            b.wheelsMin = lo - r;
+            b.wheelsMax = hi + r;
         }
         if (!b.inWorld) {
             b.allMin = b.wheelsMin;
@@ -289,6 +304,21 @@ void ContactTracker::BoundParts(PhysicsWorld& physics) {
         b.allMin.setMin(b.wheelsMin);
         b.allMax.setMax(b.wheelsMax);
     }
+}
+
+// A child whose centre lies inside a box volume overlaps it; the others go
+// through the exact test. Against an unturned box the centre alone is
+// worked out first, not the child's whole pose: the usual answer, inline.
+inline bool ContactTracker::ChildInside(Part& p, const BodyBounds& b, const Volume& v,
+                                        std::int64_t step) {
+    if (v.alignedBox && p.poseStep != step) {
+        const btRigidBody* rb = b.body->body();
+        const auto* compound = static_cast<const btCompoundShape*>(rb->getCollisionShape());
+        if (CentreInside(
+                v, rb->getWorldTransform() * compound->getChildTransform(p.child).getOrigin()))
+            return true;
+    }
+    return ChildOverlaps(p, b, v, step);
 }
 
 // Every body's children and wheels against every volume, volumes and parts
@@ -316,8 +346,7 @@ void ContactTracker::CollectParts(PhysicsWorld& physics, std::int64_t step) {
     for (const Volume& v : volumes_) {
         for (BodyBounds& b : bodies_) {
             // Most volumes lie far from most bodies: one test for the lot.
-            if ((!b.inWorld && !b.hasWheels) ||
-                !TestAabbAgainstAabb2(b.allMin, b.allMax, v.min, v.max))
+            if ((!b.inWorld && !b.hasWheels) || !BoundsMeet(b.allMin, b.allMax, v.min, v.max))
                 continue;
             const bool meets = b.inWorld && v.attached != b.body && (v.mask & b.bit) != 0;
             const Reach children = meets ? ReachOf(v, b.min, b.max) : Reach::None;
@@ -341,15 +370,11 @@ void ContactTracker::CollectParts(PhysicsWorld& physics, std::int64_t step) {
     matched_ = matched;
 }
 
-// A child whose centre lies inside a box volume overlaps it; the others go
-// through the exact test. Against an unturned box the centre alone is
-// worked out first, not the child's whole pose.
-bool ContactTracker::ChildInside(Part& p, const BodyBounds& b, const Volume& v, std::int64_t step) {
+// The rest of ChildInside.
+bool ContactTracker::ChildOverlaps(Part& p, const BodyBounds& b, const Volume& v,
+                                   std::int64_t step) {
     const btRigidBody* rb = b.body->body();
     const auto* compound = static_cast<const btCompoundShape*>(rb->getCollisionShape());
-    if (v.alignedBox && p.poseStep != step &&
-        CentreInside(v, rb->getWorldTransform() * compound->getChildTransform(p.child).getOrigin()))
-        return true;
     if (p.poseStep != step) {
         p.pose = rb->getWorldTransform() * compound->getChildTransform(p.child);
         p.poseStep = step;

@@ -212,7 +212,9 @@ class ContactTracker {
     static inline Reach WheelsReach(const Volume& v, const BodyBounds& b);
     static bool CentreInside(const Volume& v, const btVector3& c);
     static bool WheelInside(const WheelCollider& wheel, const Volume& v);
-    static bool ChildInside(Part& p, const BodyBounds& b, const Volume& v, std::int64_t step);
+    static inline bool ChildInside(Part& p, const BodyBounds& b, const Volume& v,
+                                   std::int64_t step);
+    static bool ChildOverlaps(Part& p, const BodyBounds& b, const Volume& v, std::int64_t step);
     // The usual step finds the last step's pairs again, in their order:
     // while it does, an overlap only moves a count along pairs_; the list is
     // written from the first one that differs.
