@@ -153,24 +153,18 @@ void Rigidbody::Activate() {
     body_->activate();
 }
 
+// Waking the body touches neither the force sum nor the velocity, so it
+// comes last: nothing is left to keep across its call.
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
-    if (!body_ || isKinematic_) return;
+    btRigidBody* body = body_.get();
+    if (!body || isKinematic_) return;
+    btVector3 f = bt::ToBt(force);
+    if (mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange) f *= mass_;
+    if (mode == ForceMode::Force || mode == ForceMode::Acceleration)
+        body->applyCentralForce(f);
+    else
+        body->applyCentralImpulse(f);
     Activate();
-    const btVector3 f = bt::ToBt(force);
-    switch (mode) {
-        case ForceMode::Force:
-            body_->applyCentralForce(f);
-            break;
-        case ForceMode::Acceleration:
-            body_->applyCentralForce(f * mass_);
-            break;
-        case ForceMode::Impulse:
-            body_->applyCentralImpulse(f);
-            break;
-        case ForceMode::VelocityChange:
-            body_->applyCentralImpulse(f * mass_);
-            break;
-    }
 }
 
 void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
