@@ -45,10 +45,10 @@ class Event {
     Event() : state_(std::make_shared<State>()) {}
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
-    // Destroyed by one of its own listeners, the event hands its state to
-    // the outermost raise, which frees it once the listeners are through.
+    // Destroyed by one of its own listeners, the event leaves its state to
+    // itself; the outermost raise frees it once the listeners are through.
     ~Event() {
-        if (state_->raising > 0) *state_->keeper = std::move(state_);
+        if (state_->raising > 0) state_->orphan = std::move(state_);
     }
 
     Id Add(Listener listener) {
@@ -90,10 +90,9 @@ class Event {
     // caller need not ask empty() first.
     void Raise(Args... args) {
         State& state = *state_;
-        if (state.slots.empty()) return;
-        std::shared_ptr<State> keep;  // filled by ~Event during the raise
-        const RaiseScope scope(state, keep);
         const std::size_t count = state.slots.size();
+        if (count == 0) return;
+        const RaiseScope scope(state);
         for (std::size_t i = 0; i < count; ++i) {
             const Slot& slot = *state.slots[i];
             if (slot.id != 0) slot.fn(args...);
@@ -110,21 +109,22 @@ class Event {
         std::vector<std::unique_ptr<Slot>> slots;
         Id nextId = 0;
         int raising = 0;
-        std::size_t removed = 0;  // slots marked but not yet erased
-        std::shared_ptr<State>* keeper = nullptr;
+        std::size_t removed = 0;        // slots marked but not yet erased
+        std::shared_ptr<State> orphan;  // the state itself, once its event is gone
     };
 
-    // The extent of a raise, a listener's exception included: the outermost
-    // raise lends its `keep` to ~Event, and the list settles once the last
-    // raise is over.
+    // The extent of a raise, a listener's exception included: the list
+    // settles once the last raise is over, and a state whose event went
+    // away during the raises is freed then.
     struct RaiseScope {
         State& state;
-        RaiseScope(State& s, std::shared_ptr<State>& keep) : state(s) {
-            if (state.raising++ == 0) state.keeper = &keep;
-        }
+        explicit RaiseScope(State& s) : state(s) { ++state.raising; }
         ~RaiseScope() {
-            if (--state.raising == 0) state.keeper = nullptr;
+            if (--state.raising > 0) return;
             CompactState(state);
+            if (!state.orphan) return;
+            // The last owner, moved out first: the state goes with it.
+            const std::shared_ptr<State> last = std::move(state.orphan);
         }
         RaiseScope(const RaiseScope&) = delete;
         RaiseScope& operator=(const RaiseScope&) = delete;

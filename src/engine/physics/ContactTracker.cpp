@@ -340,7 +340,7 @@ void ContactTracker::CollectParts(PhysicsWorld& physics, std::int64_t step) {
             return;
         }
         matched_ = matched;
-        AddNewOverlap({v.id, p.id, v.collider, p.collider});
+        AddNewOverlap(v.id, p.id, v.collider, p.collider);
         limit = 0;
     };
     for (const Volume& v : volumes_) {
@@ -352,8 +352,9 @@ void ContactTracker::CollectParts(PhysicsWorld& physics, std::int64_t step) {
             const Reach children = meets ? ReachOf(v, b.min, b.max) : Reach::None;
             const Reach wheels = b.hasWheels ? WheelsReach(v, b) : Reach::None;
             if (children == Reach::None && wheels == Reach::None) continue;
-            for (std::uint32_t i = b.firstPart; i < b.endPart; ++i) {
-                Part& p = parts_[i];
+            Part* const end = parts_.data() + b.endPart;
+            for (Part* part = parts_.data() + b.firstPart; part != end; ++part) {
+                Part& p = *part;
                 if (p.child >= 0) {
                     if (children == Reach::All ||
                         (children == Reach::Some && ChildInside(p, b, v, step)))
@@ -403,7 +404,11 @@ void ContactTracker::Update(PhysicsWorld& physics, std::int64_t step) {
     Dispatch();
 }
 
-void ContactTracker::AddNewOverlap(const Overlap& o) {
+// The overlap is put together here, not by the callers: they would build
+// it before knowing whether they need it.
+void ContactTracker::AddNewOverlap(std::uint64_t triggerId, std::uint64_t otherId,
+                                   Collider* trigger, Collider* other) {
+    const Overlap o{triggerId, otherId, trigger, other};
     TakeOverlaps();
     if (!overlaps_.empty() && !(overlaps_.back() < o)) overlapsAscend_ = false;
     overlaps_.push_back(o);

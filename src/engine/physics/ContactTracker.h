@@ -225,9 +225,10 @@ class ContactTracker {
             ++matched_;
             return;
         }
-        AddNewOverlap({triggerId, otherId, trigger, other});
+        AddNewOverlap(triggerId, otherId, trigger, other);
     }
-    void AddNewOverlap(const Overlap& o);
+    void AddNewOverlap(std::uint64_t triggerId, std::uint64_t otherId, Collider* trigger,
+                       Collider* other);
     void TakeOverlaps();
     void DiffTriggers();
     void DiffContacts(std::int64_t step);

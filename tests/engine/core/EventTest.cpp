@@ -97,6 +97,26 @@ TEST(Event, ListenerMayDestroyTheEventItIsCalledFrom) {
     EXPECT_EQ(after, 3);
 }
 
+// Destroyed from a raise inside a raise, the event's listeners stay until
+// the outermost raise is through with them.
+TEST(Event, EventDestroyedInANestedRaiseLastsUntilTheOutermostRaiseEnds) {
+    auto e = std::make_unique<Event<int>>();
+    std::vector<int> calls;
+    e->Add([&](int depth) {
+        calls.push_back(depth);
+        if (depth == 0) {
+            e->Raise(1);
+            return;
+        }
+        e.reset();
+    });
+    e->Add([&](int depth) { calls.push_back(10 + depth); });
+    e->Raise(0);
+    EXPECT_EQ(e, nullptr);
+    const std::vector<int> expected = {0, 1, 11, 10};
+    EXPECT_EQ(calls, expected);
+}
+
 TEST(Event, AListenerThatThrowsLeavesTheEventWorking) {
     auto e = std::make_unique<Event<>>();
     int calls = 0;
