@@ -7,6 +7,7 @@
 // it keeps the scalar code's order of operations.
 // Comparisons give an Int4 mask: -1 in the lanes where they hold, 0 elsewhere.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -53,8 +54,13 @@ inline Float4 Abs(Float4 v) {
     return reinterpret_cast<Float4>(reinterpret_cast<Int4>(v) & Splat(0x7fffffff));
 }
 
+// Correctly rounded, as std::sqrt: one instruction where SSE has it.
 inline Float4 Sqrt(Float4 v) {
+#if defined(__SSE__)
+    return __builtin_ia32_sqrtps(v);
+#else
     return Float4{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
+#endif
 }
 
 // A vector per lane. The products and sums go as glm's do for a Vec3, term
@@ -97,6 +103,15 @@ inline Vec3x4 Select(Int4 mask, const Vec3x4& a, const Vec3x4& b) {
 
 inline Vec3 Lane(const Vec3x4& v, int lane) {
     return Vec3(v.x[lane], v.y[lane], v.z[lane]);
+}
+
+// The least and the greatest of the lanes.
+inline float LeastOf(Float4 v) {
+    return std::min(std::min(v[0], v[1]), std::min(v[2], v[3]));
+}
+
+inline float GreatestOf(Float4 v) {
+    return std::max(std::max(v[0], v[1]), std::max(v[2], v[3]));
 }
 
 // Whether any lane of a mask is set.

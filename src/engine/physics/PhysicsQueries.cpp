@@ -414,13 +414,9 @@ void PhysicsWorld::CastWheelRays(const Rigidbody* own, int mask, WheelRays& rays
     const Float4 minX = Min(rays.fromX, toX), maxX = Max(rays.fromX, toX);
     const Float4 minY = Min(rays.fromY, toY), maxY = Max(rays.fromY, toY);
     const Float4 minZ = Min(rays.fromZ, toZ), maxZ = Max(rays.fromZ, toZ);
-    Vec3 mn(minX[0], minY[0], minZ[0]), mx(maxX[0], maxY[0], maxZ[0]);
-    float reach = rays.length[0];
-    for (int l = 1; l < kWheelLanes; ++l) {
-        mn = glm::min(mn, Vec3(minX[l], minY[l], minZ[l]));
-        mx = glm::max(mx, Vec3(maxX[l], maxY[l], maxZ[l]));
-        reach = std::max(reach, rays.length[l]);
-    }
+    const Vec3 mn(LeastOf(minX), LeastOf(minY), LeastOf(minZ));
+    const Vec3 mx(GreatestOf(maxX), GreatestOf(maxY), GreatestOf(maxZ));
+    const float reach = GreatestOf(rays.length);
     // One candidate search per body and step: its wheels share what lies
     // around the body and ray along the body's down.
     const bool inRegion = mn.x >= wheelRegionMin_.x && mn.y >= wheelRegionMin_.y &&

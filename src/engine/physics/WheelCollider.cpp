@@ -383,6 +383,95 @@ void WheelCollider::SimulateOwn(PhysicsWorld& physics, int mask, float dt) {
            dt);
 }
 
+[[gnu::always_inline]] inline void WheelCollider::Keep(WheelBody& base, const RunLanes& w, int l,
+                                                       const PhysicsWorld::WheelGround& ground,
+                                                       float dt) {
+    grounded_ = true;
+    compression_ = w.x[l];
+    travel_ = w.travel[l];
+    wheelCenter_ = Lane(w.center, l);
+    hit_.collider = ground.collider;
+    hit_.point = Lane(w.point, l);
+    hit_.normal = ground.normal;
+    hit_.force = w.load[l];
+    hit_.forwardDir = Lane(w.fwd, l);
+    hit_.sidewaysDir = Lane(w.side, l);
+    hit_.forwardSlip = w.slip[l];
+    hit_.sidewaysSlip = w.sideways[l];
+    angularVelocity_ = w.spin[l];
+    base.force += Lane(w.total, l);
+    base.torque += Lane(w.torque, l);
+    base.pending = true;
+    Spin(dt);
+}
+
+inline void WheelCollider::Settle(PhysicsWorld& physics, WheelBody* base, const Frame& frame,
+                                  Vec3 down, float reach, const PhysicsWorld::WheelGround* on,
+                                  float dt) {
+    if (!on) {
+        Airborne(frame.origin, down, dt);
+        return;
+    }
+    const PhysicsWorld::WheelGround& ground = *on;
+    grounded_ = true;
+    const float x = reach - ground.distance;
+    const float xSpeed = dt > 0.0f ? (x - compression_) / dt : 0.0f;
+    compression_ = x;
+    travel_ = ground.distance - radius;
+    wheelCenter_ = frame.origin + down * travel_;
+    const Vec3 point = frame.origin + down * ground.distance;
+    hit_.collider = ground.collider;
+    hit_.point = point;
+    hit_.normal = ground.normal;
+
+    if (!base || !base->driven || dt <= 0.0f) {
+        hit_.force = 0.0f;
+        return;
+    }
+
+    if (steerAngle != steeredAngle_) {
+        steeredAngle_ = steerAngle;
+        steer_ = Euler::AngleAxis(steerAngle, Euler::Up);
+        steerForward_ = steer_ * Euler::Forward;
+    }
+    const Vec3 rel = point - base->position;
+    Vec3 velocity = base->linearVelocity + glm::cross(base->angularVelocity, rel);
+    // The ground's own motion, when it is another body.
+    const btRigidBody* under = btRigidBody::upcast(ground.object);
+    Rigidbody* other = under && under != base->rigidbody->body()
+                           ? static_cast<Rigidbody*>(under->getUserPointer())
+                           : nullptr;
+    if (other)
+        velocity -= bt::FromBt(
+            under->getVelocityInLocalPoint(bt::ToBt(point) - under->getCenterOfMassPosition()));
+
+    WheelContact contact;
+    contact.sprungMass = base->sprungMass;
+    contact.gravity = physics.gravityMagnitude();
+    contact.compression = x;
+    contact.compressionSpeed = xSpeed;
+    contact.normal = hit_.normal;
+    // The steer turns about the body's up: in the body's frame, about Up.
+    contact.heading = frame.right * steerForward_.x + frame.up * steerForward_.y +
+                      frame.forward * steerForward_.z;
+    contact.fallbackForward = frame.forward;
+    contact.fallbackRight = frame.right;
+    contact.pointVelocity = velocity;
+    contact.dt = dt;
+    const WheelForces f = Solve(contact, angularVelocity_);
+    hit_.force = f.load;
+    hit_.forwardDir = f.forward;
+    hit_.sidewaysDir = f.sideways;
+    hit_.forwardSlip = f.forwardSlip;
+    hit_.sidewaysSlip = f.sidewaysSlip;
+
+    const Vec3 total =
+        frame.up * f.load + f.forward * f.forwardForce + f.sideways * f.sidewaysForce;
+    base->AddForce(total, rel + frame.up * forceAppPointDistance);
+    if (other && !other->isKinematic()) other->AddForceAtPosition(-total, point, ForceMode::Force);
+    Spin(dt);
+}
+
 // Whether a wheel's ground stands still: not another body's.
 static bool StillGround(const PhysicsWorld::WheelGround& ground, const btRigidBody* own) {
     const btRigidBody* under = btRigidBody::upcast(ground.object);
@@ -474,94 +563,6 @@ void WheelCollider::SettleRun(PhysicsWorld& physics, WheelBody& base, WheelColli
                       base.forward},
                      rays.direction, rays.length[l], rays.hit[l] ? &rays.ground[l] : nullptr, dt);
     }
-}
-
-void WheelCollider::Keep(WheelBody& base, const RunLanes& w, int l,
-                         const PhysicsWorld::WheelGround& ground, float dt) {
-    grounded_ = true;
-    compression_ = w.x[l];
-    travel_ = w.travel[l];
-    wheelCenter_ = Lane(w.center, l);
-    hit_.collider = ground.collider;
-    hit_.point = Lane(w.point, l);
-    hit_.normal = ground.normal;
-    hit_.force = w.load[l];
-    hit_.forwardDir = Lane(w.fwd, l);
-    hit_.sidewaysDir = Lane(w.side, l);
-    hit_.forwardSlip = w.slip[l];
-    hit_.sidewaysSlip = w.sideways[l];
-    angularVelocity_ = w.spin[l];
-    base.force += Lane(w.total, l);
-    base.torque += Lane(w.torque, l);
-    base.pending = true;
-    Spin(dt);
-}
-
-inline void WheelCollider::Settle(PhysicsWorld& physics, WheelBody* base, const Frame& frame,
-                                  Vec3 down, float reach, const PhysicsWorld::WheelGround* on,
-                                  float dt) {
-    if (!on) {
-        Airborne(frame.origin, down, dt);
-        return;
-    }
-    const PhysicsWorld::WheelGround& ground = *on;
-    grounded_ = true;
-    const float x = reach - ground.distance;
-    const float xSpeed = dt > 0.0f ? (x - compression_) / dt : 0.0f;
-    compression_ = x;
-    travel_ = ground.distance - radius;
-    wheelCenter_ = frame.origin + down * travel_;
-    const Vec3 point = frame.origin + down * ground.distance;
-    hit_.collider = ground.collider;
-    hit_.point = point;
-    hit_.normal = ground.normal;
-
-    if (!base || !base->driven || dt <= 0.0f) {
-        hit_.force = 0.0f;
-        return;
-    }
-
-    if (steerAngle != steeredAngle_) {
-        steeredAngle_ = steerAngle;
-        steer_ = Euler::AngleAxis(steerAngle, Euler::Up);
-        steerForward_ = steer_ * Euler::Forward;
-    }
-    const Vec3 rel = point - base->position;
-    Vec3 velocity = base->linearVelocity + glm::cross(base->angularVelocity, rel);
-    // The ground's own motion, when it is another body.
-    const btRigidBody* under = btRigidBody::upcast(ground.object);
-    Rigidbody* other = under && under != base->rigidbody->body()
-                           ? static_cast<Rigidbody*>(under->getUserPointer())
-                           : nullptr;
-    if (other)
-        velocity -= bt::FromBt(
-            under->getVelocityInLocalPoint(bt::ToBt(point) - under->getCenterOfMassPosition()));
-
-    WheelContact contact;
-    contact.sprungMass = base->sprungMass;
-    contact.gravity = physics.gravityMagnitude();
-    contact.compression = x;
-    contact.compressionSpeed = xSpeed;
-    contact.normal = hit_.normal;
-    // The steer turns about the body's up: in the body's frame, about Up.
-    contact.heading = frame.right * steerForward_.x + frame.up * steerForward_.y +
-                      frame.forward * steerForward_.z;
-    contact.fallbackForward = frame.forward;
-    contact.fallbackRight = frame.right;
-    contact.pointVelocity = velocity;
-    contact.dt = dt;
-    const WheelForces f = Solve(contact, angularVelocity_);
-    hit_.force = f.load;
-    hit_.forwardDir = f.forward;
-    hit_.sidewaysDir = f.sideways;
-    hit_.forwardSlip = f.forwardSlip;
-    hit_.sidewaysSlip = f.sidewaysSlip;
-
-    const Vec3 total =
-        frame.up * f.load + f.forward * f.forwardForce + f.sideways * f.sidewaysForce;
-    base->AddForce(total, rel + frame.up * forceAppPointDistance);
-    if (other && !other->isKinematic()) other->AddForceAtPosition(-total, point, ForceMode::Force);
-    Spin(dt);
 }
 
 }  // namespace eng
