@@ -35,28 +35,7 @@ bool SameBits(const Vec3& a, const Vec3& b) {
     return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
 }
 
-inline Vec3 UnitOr(Vec3 v, Vec3 fallback) {
-    const float len = glm::length(v);
-    return len > 1e-6f ? v * (1.0f / len) : fallback;
-}
 }  // namespace
-
-// The force (along the slip) that a tyre with `curve` under `load` puts on
-// a slip `slip` (m/s) between two masses whose reduced mass is `mass`.
-// Below the extremum the curve is a spring k * slip that is integrated
-// implicitly, so a stiff tyre settles instead of ringing; beyond it the tyre
-// slides at the curve's value, never reversing the slip within the step.
-static inline float TyreForce(const WheelFrictionCurve& curve, float load, float slip, float mass,
-                              float dt) {
-    if (slip == 0.0f || load <= 0.0f) return 0.0f;
-    if (curve.extremumSlip > 0.0f) {
-        const float k = load * curve.extremumValue * curve.stiffness / curve.extremumSlip;
-        const float settled = slip * mass / (mass + k * dt);
-        if (std::abs(settled) <= curve.extremumSlip) return k * settled;
-    }
-    const float stop = std::abs(slip) * mass / dt;
-    return Sign(slip) * std::min(stop, load * curve.Evaluate(slip) * curve.stiffness);
-}
 
 float WheelFrictionCurve::Evaluate(float slip) const {
     const float s = std::abs(slip);
@@ -130,55 +109,155 @@ void WheelCollider::Spin(float dt) {
     if (std::abs(spinAngle_) >= 360.0f) spinAngle_ = std::fmod(spinAngle_, 360.0f);
 }
 
+namespace {
+// UnitOr in every lane.
+inline Vec3x4 UnitOr(const Vec3x4& v, Vec3 fallback) {
+    const Float4 len = Sqrt(Dot(v, v));
+    return Select(len > 1e-6f, v * (1.0f / len), Splat(fallback));
+}
+
+Float4 SignOf(Float4 v) {
+    return Select(v > 0.0f, Splat(1.0f), Select(v < 0.0f, Splat(-1.0f), Splat(0.0f)));
+}
+
+}  // namespace
+
+// The tyre model, a wheel a lane: a body's wheels go through it side by
+// side, a wheel stepped alone fills every lane. Each lane rounds as the model
+// of one wheel in plain floats would, operation for operation.
+struct WheelCollider::TyreLanes {
+    struct Curve {
+        Float4 extremumSlip, extremumValue, asymptoteSlip, asymptoteValue, stiffness;
+        Float4 Evaluate(Float4 slip) const;
+    };
+    // The wheels' tuning and torques.
+    Float4 radius, rest, spring, damper, mass, motor, brake;
+    Curve forwardCurve, sideCurve;
+    // The contact, as in WheelContact.
+    Float4 compression, compressionSpeed;
+    Vec3x4 normal, heading, velocity;
+    Vec3 fallbackForward, fallbackRight;
+    float sprung, gravity, dt;
+    // The spin (rad/s) turned by the step, and the forces.
+    Float4 spin;
+    Vec3x4 forward, sideways;
+    Float4 load, forwardForce, sidewaysForce, forwardSlip, sidewaysSlip;
+
+    void Tune(const WheelCollider* const* wheels);
+    void Solve();
+    static Float4 TyreForce(const Curve& curve, Float4 load, Float4 slip, Float4 mass, float dt);
+};
+
+void WheelCollider::TyreLanes::Tune(const WheelCollider* const* of) {
+    using Wheel = WheelCollider;
+    auto lanes = [of](auto value) {
+        return Float4{value(*of[0]), value(*of[1]), value(*of[2]), value(*of[3])};
+    };
+    radius = lanes([](const Wheel& c) { return c.radius; });
+    rest = lanes([](const Wheel& c) {
+        return c.suspensionDistance * std::clamp(c.suspensionSpring.targetPosition, 0.0f, 1.0f);
+    });
+    spring = lanes([](const Wheel& c) { return c.suspensionSpring.spring; });
+    damper = lanes([](const Wheel& c) { return c.suspensionSpring.damper; });
+    mass = lanes([](const Wheel& c) { return c.mass; });
+    motor = lanes([](const Wheel& c) { return c.motorTorque; });
+    brake = lanes([](const Wheel& c) { return c.brakeTorque; });
+    auto curve = [&lanes](WheelFrictionCurve Wheel::*which) {
+        return Curve{lanes([which](const Wheel& c) { return (c.*which).extremumSlip; }),
+                     lanes([which](const Wheel& c) { return (c.*which).extremumValue; }),
+                     lanes([which](const Wheel& c) { return (c.*which).asymptoteSlip; }),
+                     lanes([which](const Wheel& c) { return (c.*which).asymptoteValue; }),
+                     lanes([which](const Wheel& c) { return (c.*which).stiffness; })};
+    };
+    forwardCurve = curve(&Wheel::forwardFriction);
+    sideCurve = curve(&Wheel::sidewaysFriction);
+}
+
+// WheelFrictionCurve::Evaluate.
+Float4 WheelCollider::TyreLanes::Curve::Evaluate(Float4 slip) const {
+    const Float4 s = Abs(slip);
+    const Float4 rise =
+        Select(extremumSlip > 0.0f, extremumValue * s / extremumSlip, extremumValue);
+    const Float4 t = (s - extremumSlip) / (asymptoteSlip - extremumSlip);
+    const Float4 fall = extremumValue + (asymptoteValue - extremumValue) * t;
+    const Int4 flat = (s >= asymptoteSlip) | (asymptoteSlip <= extremumSlip);
+    return Select(s <= extremumSlip, rise, Select(flat, asymptoteValue, fall));
+}
+
+// The force (along the slip) that a tyre with `curve` under `load` puts on
+// a slip `slip` (m/s) between two masses whose reduced mass is `mass`.
+// Below the extremum the curve is a spring k * slip that is integrated
+// implicitly, so a stiff tyre settles instead of ringing; beyond it the tyre
+// slides at the curve's value, never reversing the slip within the step.
+Float4 WheelCollider::TyreLanes::TyreForce(const Curve& curve, Float4 load, Float4 slip,
+                                           Float4 mass, float dt) {
+    const Int4 none = (slip == 0.0f) | (load <= 0.0f);
+    const Float4 k = load * curve.extremumValue * curve.stiffness / curve.extremumSlip;
+    const Float4 settled = slip * mass / (mass + k * dt);
+    const Int4 grips = (curve.extremumSlip > 0.0f) & (Abs(settled) <= curve.extremumSlip);
+    const Float4 stop = Abs(slip) * mass / dt;
+    const Float4 slides = SignOf(slip) * Min(stop, load * curve.Evaluate(slip) * curve.stiffness);
+    return Select(none, Splat(0.0f), Select(grips, k * settled, slides));
+}
+
+void WheelCollider::TyreLanes::Solve() {
+    // Suspension.
+    load = Max(Splat(0.0f),
+               sprung * gravity + spring * (compression - rest) + damper * compressionSpeed);
+
+    // Heading on the ground plane.
+    forward = UnitOr(heading - normal * Dot(heading, normal), fallbackForward);
+    sideways = UnitOr(Cross(normal, forward), fallbackRight);
+    const Float4 vf = Dot(velocity, forward);
+    sidewaysSlip = Dot(velocity, sideways);
+
+    // Forward: wheel spin against the ground.
+    const Float4 inertia = Max(Splat(1e-4f), 0.5f * mass * radius * radius);
+    const Float4 perInertia = dt / inertia;  // spin change per unit torque
+    const Float4 r = Max(Splat(1e-3f), radius);
+    spin = spin + motor * perInertia;
+    const Float4 braking = brake * perInertia;
+    spin = Select(Abs(spin) <= braking, Splat(0.0f), spin - SignOf(spin) * braking);
+    forwardSlip = spin * r - vf;
+    // The wheel's mass at its rim against the body's share, in series.
+    const Float4 wheelMass = inertia / (r * r);
+    const Float4 effective = wheelMass * sprung / (wheelMass + sprung);
+    forwardForce = TyreForce(forwardCurve, load, forwardSlip, effective, dt);
+    spin = spin - forwardForce * r * perInertia;
+
+    // Sideways: the tyre resists sliding across its heading.
+    sidewaysForce = -TyreForce(sideCurve, load, sidewaysSlip, Splat(sprung), dt);
+}
+
 WheelForces WheelCollider::SolveContact(const WheelContact& contact, float& angularVelocity) const {
     return Solve(contact, angularVelocity);
 }
 
-// The step's own copy, inlined: its contact and forces stay in registers.
-[[gnu::always_inline]] inline WheelForces WheelCollider::Solve(const WheelContact& contact,
-                                                               float& angularVelocity) const {
+WheelForces WheelCollider::Solve(const WheelContact& contact, float& angularVelocity) const {
+    const WheelCollider* const self[PhysicsWorld::kWheelLanes] = {this, this, this, this};
+    TyreLanes t;
+    t.Tune(self);
+    t.compression = Splat(contact.compression);
+    t.compressionSpeed = Splat(contact.compressionSpeed);
+    t.normal = Splat(contact.normal);
+    t.heading = Splat(contact.heading);
+    t.velocity = Splat(contact.pointVelocity);
+    t.fallbackForward = contact.fallbackForward;
+    t.fallbackRight = contact.fallbackRight;
+    t.sprung = contact.sprungMass;
+    t.gravity = contact.gravity;
+    t.dt = contact.dt;
+    t.spin = Splat(angularVelocity);
+    t.Solve();
+    angularVelocity = t.spin[0];
     WheelForces out;
-    // Suspension.
-    const float sprung = contact.sprungMass;
-    const float dt = contact.dt;
-    const float rest = suspensionDistance * std::clamp(suspensionSpring.targetPosition, 0.0f, 1.0f);
-    const float load = std::max(0.0f, sprung * contact.gravity +
-                                          suspensionSpring.spring * (contact.compression - rest) +
-                                          suspensionSpring.damper * contact.compressionSpeed);
-    out.load = load;
-
-    // Heading on the ground plane.
-    const Vec3 n = contact.normal;
-    const Vec3 heading = contact.heading;
-    const Vec3 fwd = UnitOr(heading - n * glm::dot(heading, n), contact.fallbackForward);
-    const Vec3 side = UnitOr(glm::cross(n, fwd), contact.fallbackRight);
-    out.forward = fwd;
-    out.sideways = side;
-
-    const Vec3 v = contact.pointVelocity;
-    const float vf = glm::dot(v, fwd);
-    const float vs = glm::dot(v, side);
-
-    // Forward: wheel spin against the ground.
-    const float inertia = std::max(1e-4f, 0.5f * mass * radius * radius);
-    const float perInertia = dt / inertia;  // spin change per unit torque
-    const float r = std::max(1e-3f, radius);
-    angularVelocity += motorTorque * perInertia;
-    const float brake = brakeTorque * perInertia;
-    angularVelocity =
-        std::abs(angularVelocity) <= brake ? 0.0f : angularVelocity - Sign(angularVelocity) * brake;
-    const float slip = angularVelocity * r - vf;
-    // The wheel's mass at its rim against the body's share, in series.
-    const float wheelMass = inertia / (r * r);
-    const float effective = wheelMass * sprung / (wheelMass + sprung);
-    const float fx = TyreForce(forwardFriction, load, slip, effective, dt);
-    angularVelocity -= fx * r * perInertia;
-    out.forwardForce = fx;
-    out.forwardSlip = slip;
-
-    // Sideways: the tyre resists sliding across its heading.
-    out.sidewaysForce = -TyreForce(sidewaysFriction, load, vs, sprung, dt);
-    out.sidewaysSlip = vs;
+    out.load = t.load[0];
+    out.forward = Lane(t.forward, 0);
+    out.sideways = Lane(t.sideways, 0);
+    out.forwardForce = t.forwardForce[0];
+    out.sidewaysForce = t.sidewaysForce[0];
+    out.forwardSlip = t.forwardSlip[0];
+    out.sidewaysSlip = t.sidewaysSlip[0];
     return out;
 }
 
@@ -234,84 +313,39 @@ namespace {
 int MaskOf(const PhysicsWorld& physics, const WheelCollider& wheel) {
     return static_cast<int>(physics.CollisionMaskOf(wheel.gameObject().layer() & 31));
 }
-
-// UnitOr in every lane.
-inline Vec3x4 UnitOr(const Vec3x4& v, Vec3 fallback) {
-    const Float4 len = Sqrt(Dot(v, v));
-    return Select(len > 1e-6f, v * (1.0f / len), Splat(fallback));
-}
-
-Float4 SignOf(Float4 v) {
-    return Select(v > 0.0f, Splat(1.0f), Select(v < 0.0f, Splat(-1.0f), Splat(0.0f)));
-}
-
-// TyreForce where the tyre grips (or has no slip or no load): `holds` tells
-// the lanes; the others slide, which the scalar model works out.
-Float4 TyreGrip(Float4 extremumSlip, Float4 extremumValue, Float4 stiffness, Float4 load,
-                Float4 slip, Float4 mass, float dt, Int4& holds) {
-    const Int4 none = (slip == 0.0f) | (load <= 0.0f);
-    const Float4 k = load * extremumValue * stiffness / extremumSlip;
-    const Float4 settled = slip * mass / (mass + k * dt);
-    holds = none | ((extremumSlip > 0.0f) & (Abs(settled) <= extremumSlip));
-    return Select(none, Splat(0.0f), k * settled);
-}
 }  // namespace
 
-// A run's grounded wheels, a lane each: what the step of a wheel on still
-// ground takes, and what it gives. The arithmetic is Settle's and Solve's,
-// operation for operation, so a lane's results are the scalar step's.
+// A run's grounded wheels, a lane each: the step of a wheel on still ground
+// around the tyre model, as Settle does it for one wheel.
 struct WheelCollider::RunLanes {
+    TyreLanes tyre;
     // Per wheel.
-    Vec3x4 origin, normal, steer;
-    Float4 reach, distance, compression, spin;
-    Float4 radius, rest, spring, damper, mass, motor, brake, lift;
-    Float4 forwardSlip, forwardValue, forwardStiffness, sideSlip, sideValue, sideStiffness;
-    // Shared.
+    Vec3x4 origin, steer;
+    Float4 reach, distance, previous, lift;
+    // The body's.
     Vec3 right, up, forward, down, position, linearVelocity, angularVelocity, linearFactor;
-    float sprung, weight, dt;
-
     // Results.
-    Vec3x4 center, point, fwd, side, total, torque;
-    Float4 x, travel, load, slip, sideways, forwardForce, sidewaysForce;
-    Int4 holds;
+    Vec3x4 center, point, total, torque;
+    Float4 travel;
 
     void Solve();
 };
 
 void WheelCollider::RunLanes::Solve() {
-    x = reach - distance;
-    const Float4 xSpeed = (x - compression) / dt;
-    travel = distance - radius;
+    const Float4 x = reach - distance;
+    tyre.compression = x;
+    tyre.compressionSpeed = (x - previous) / tyre.dt;
+    travel = distance - tyre.radius;
     center = origin + Splat(down) * travel;
     point = origin + Splat(down) * distance;
     const Vec3x4 rel = point - Splat(position);
-    const Vec3x4 v = Splat(linearVelocity) + Cross(Splat(angularVelocity), rel);
-
-    load = Max(Splat(0.0f), weight + spring * (x - rest) + damper * xSpeed);
-    const Vec3x4 heading = Splat(right) * steer.x + Splat(up) * steer.y + Splat(forward) * steer.z;
-    fwd = UnitOr(heading - normal * Dot(heading, normal), forward);
-    side = UnitOr(Cross(normal, fwd), right);
-    const Float4 vf = Dot(v, fwd);
-    sideways = Dot(v, side);
-
-    const Float4 inertia = Max(Splat(1e-4f), 0.5f * mass * radius * radius);
-    const Float4 perInertia = dt / inertia;
-    const Float4 r = Max(Splat(1e-3f), radius);
-    spin = spin + motor * perInertia;
-    const Float4 braking = brake * perInertia;
-    spin = Select(Abs(spin) <= braking, Splat(0.0f), spin - SignOf(spin) * braking);
-    slip = spin * r - vf;
-    const Float4 wheelMass = inertia / (r * r);
-    const Float4 effective = wheelMass * sprung / (wheelMass + sprung);
-    Int4 forwardHolds, sideHolds;
-    forwardForce = TyreGrip(forwardSlip, forwardValue, forwardStiffness, load, slip, effective, dt,
-                            forwardHolds);
-    spin = spin - forwardForce * r * perInertia;
-    sidewaysForce =
-        -TyreGrip(sideSlip, sideValue, sideStiffness, load, sideways, Splat(sprung), dt, sideHolds);
-    holds = forwardHolds & sideHolds;
-
-    total = Splat(up) * load + fwd * forwardForce + side * sidewaysForce;
+    tyre.velocity = Splat(linearVelocity) + Cross(Splat(angularVelocity), rel);
+    tyre.heading = Splat(right) * steer.x + Splat(up) * steer.y + Splat(forward) * steer.z;
+    tyre.fallbackForward = forward;
+    tyre.fallbackRight = right;
+    tyre.Solve();
+    total = Splat(up) * tyre.load + tyre.forward * tyre.forwardForce +
+            tyre.sideways * tyre.sidewaysForce;
     torque = Cross(rel + Splat(up) * lift, total * Splat(linearFactor));
 }
 
@@ -386,19 +420,20 @@ void WheelCollider::SimulateOwn(PhysicsWorld& physics, int mask, float dt) {
 [[gnu::always_inline]] inline void WheelCollider::Keep(WheelBody& base, const RunLanes& w, int l,
                                                        const PhysicsWorld::WheelGround& ground,
                                                        float dt) {
+    const TyreLanes& t = w.tyre;
     grounded_ = true;
-    compression_ = w.x[l];
+    compression_ = t.compression[l];
     travel_ = w.travel[l];
     wheelCenter_ = Lane(w.center, l);
     hit_.collider = ground.collider;
     hit_.point = Lane(w.point, l);
     hit_.normal = ground.normal;
-    hit_.force = w.load[l];
-    hit_.forwardDir = Lane(w.fwd, l);
-    hit_.sidewaysDir = Lane(w.side, l);
-    hit_.forwardSlip = w.slip[l];
-    hit_.sidewaysSlip = w.sideways[l];
-    angularVelocity_ = w.spin[l];
+    hit_.force = t.load[l];
+    hit_.forwardDir = Lane(t.forward, l);
+    hit_.sidewaysDir = Lane(t.sideways, l);
+    hit_.forwardSlip = t.forwardSlip[l];
+    hit_.sidewaysSlip = t.sidewaysSlip[l];
+    angularVelocity_ = t.spin[l];
     base.force += Lane(w.total, l);
     base.torque += Lane(w.torque, l);
     base.pending = true;
@@ -511,35 +546,25 @@ void WheelCollider::SettleRun(PhysicsWorld& physics, WheelBody& base, WheelColli
             return Float4{value(*ground[0]), value(*ground[1]), value(*ground[2]),
                           value(*ground[3])};
         };
-        w.origin = {rays.fromX, rays.fromY, rays.fromZ};
-        w.reach = rays.length;
         using Ground = PhysicsWorld::WheelGround;
-        w.distance = grounds([](const Ground& g) { return g.distance; });
-        w.normal = {grounds([](const Ground& g) { return g.normal.x; }),
+        using Wheel = WheelCollider;
+        TyreLanes& t = w.tyre;
+        t.Tune(of);
+        t.normal = {grounds([](const Ground& g) { return g.normal.x; }),
                     grounds([](const Ground& g) { return g.normal.y; }),
                     grounds([](const Ground& g) { return g.normal.z; })};
-        using Wheel = WheelCollider;
+        t.spin = lanes([](const Wheel& c) { return c.angularVelocity_; });
+        t.sprung = base.sprungMass;
+        t.gravity = physics.gravityMagnitude();
+        t.dt = dt;
+        w.origin = {rays.fromX, rays.fromY, rays.fromZ};
+        w.reach = rays.length;
+        w.distance = grounds([](const Ground& g) { return g.distance; });
         w.steer = {lanes([](const Wheel& c) { return c.steerForward_.x; }),
                    lanes([](const Wheel& c) { return c.steerForward_.y; }),
                    lanes([](const Wheel& c) { return c.steerForward_.z; })};
-        w.compression = lanes([](const Wheel& c) { return c.compression_; });
-        w.spin = lanes([](const Wheel& c) { return c.angularVelocity_; });
-        w.radius = lanes([](const Wheel& c) { return c.radius; });
-        w.rest = lanes([](const Wheel& c) {
-            return c.suspensionDistance * std::clamp(c.suspensionSpring.targetPosition, 0.0f, 1.0f);
-        });
-        w.spring = lanes([](const Wheel& c) { return c.suspensionSpring.spring; });
-        w.damper = lanes([](const Wheel& c) { return c.suspensionSpring.damper; });
-        w.mass = lanes([](const Wheel& c) { return c.mass; });
-        w.motor = lanes([](const Wheel& c) { return c.motorTorque; });
-        w.brake = lanes([](const Wheel& c) { return c.brakeTorque; });
+        w.previous = lanes([](const Wheel& c) { return c.compression_; });
         w.lift = lanes([](const Wheel& c) { return c.forceAppPointDistance; });
-        w.forwardSlip = lanes([](const Wheel& c) { return c.forwardFriction.extremumSlip; });
-        w.forwardValue = lanes([](const Wheel& c) { return c.forwardFriction.extremumValue; });
-        w.forwardStiffness = lanes([](const Wheel& c) { return c.forwardFriction.stiffness; });
-        w.sideSlip = lanes([](const Wheel& c) { return c.sidewaysFriction.extremumSlip; });
-        w.sideValue = lanes([](const Wheel& c) { return c.sidewaysFriction.extremumValue; });
-        w.sideStiffness = lanes([](const Wheel& c) { return c.sidewaysFriction.stiffness; });
         w.right = base.right;
         w.up = base.up;
         w.forward = base.forward;
@@ -548,14 +573,11 @@ void WheelCollider::SettleRun(PhysicsWorld& physics, WheelBody& base, WheelColli
         w.linearVelocity = base.linearVelocity;
         w.angularVelocity = base.angularVelocity;
         w.linearFactor = base.linearFactor;
-        w.sprung = base.sprungMass;
-        w.weight = base.sprungMass * physics.gravityMagnitude();
-        w.dt = dt;
         w.Solve();
     }
     for (int l = 0; l < n; ++l) {
         WheelCollider& c = *wheels[l];
-        if (lane[l] && w.holds[l])
+        if (lane[l])
             c.Keep(base, w, l, rays.ground[l], dt);
         else
             c.Settle(physics, &base,

@@ -161,8 +161,9 @@ class WheelCollider : public Collider {
     void Settle(PhysicsWorld& physics, WheelBody* base, const Frame& frame, Vec3 down, float reach,
                 const PhysicsWorld::WheelGround* on, float dt);
     WheelForces Solve(const WheelContact& contact, float& angularVelocity) const;
+    struct TyreLanes;
     // Settle for a run of wheels on a driven body: the wheels on still
-    // ground whose tyres grip step side by side, the others one by one.
+    // ground step side by side, the others one by one.
     struct RunLanes;
     static void SettleRun(PhysicsWorld& physics, WheelBody& base, WheelCollider* const* wheels,
                           const PhysicsWorld::WheelRays& rays, float dt);

@@ -49,6 +49,105 @@ TEST(WheelFrictionCurve, RisesToTheExtremumThenFallsToTheAsymptote) {
     EXPECT_FLOAT_EQ(c.Evaluate(5.0f), 0.5f);
 }
 
+// Sliding tyres: the force is the curve's value under the load, as
+// WheelFrictionCurve::Evaluate gives it, bit for bit, whichever way the
+// wheel slips. A still wheel has no force.
+TEST(WheelCollider, ASlidingTyrePushesWithTheCurvesValueUnderItsLoad) {
+    WheelCollider wheel;
+    WheelContact contact;
+    contact.sprungMass = 200.0f;
+    contact.gravity = 9.81f;
+    contact.compression = wheel.suspensionDistance * wheel.suspensionSpring.targetPosition;
+    const struct {
+        float slip, dt;
+    } cases[] = {{5.0f, 0.02f}, {-5.0f, 0.02f}, {0.7f, 0.001f}, {-0.65f, 0.001f}, {0.0f, 0.02f}};
+    for (const auto& c : cases) {
+        contact.dt = c.dt;
+        float spin = c.slip / wheel.radius;
+        const WheelForces f = wheel.SolveContact(contact, spin);
+        const WheelFrictionCurve& curve = wheel.forwardFriction;
+        const float slide = f.load * curve.Evaluate(f.forwardSlip) * curve.stiffness;
+        EXPECT_EQ(f.forwardForce, c.slip > 0.0f ? slide : c.slip < 0.0f ? -slide : 0.0f) << c.slip;
+        EXPECT_EQ(f.sidewaysForce, -0.0f) << c.slip;
+    }
+}
+
+// A car with four differently driven wheels in a world of its own, its
+// wheels on the given layers. Layer 11 ignores the unused layer 12, so a
+// wheel on it has a collision mask of its own while hitting the same ground.
+struct LoneCar {
+    World world;
+    Rigidbody* body = nullptr;
+    std::vector<WheelCollider*> wheels;
+
+    explicit LoneCar(const int (&layers)[4]) {
+        PhysicsWorld::Of(world).IgnoreLayerCollision(11, 12);
+        SceneObject* ground = world.CreateObject("Ground");
+        ground->transform().SetPosition(Vec3(0, -0.5f, 0));
+        SceneObject* car = world.CreateObject("Car");
+        car->transform().SetPosition(Vec3(0, 0.9f, 0));
+        {
+            World::BuildScope scope(world);
+            Build(ground, car, layers);
+        }
+        body->SetMass(800.0f);
+        body->SetCenterOfMass(Vec3(0, -0.3f, 0));
+    }
+    void Build(SceneObject* ground, SceneObject* car, const int (&layers)[4]) {
+        ground->AddComponent<BoxCollider>()->size = Vec3(200, 1, 200);
+        body = car->AddComponent<Rigidbody>();
+        car->AddComponent<BoxCollider>()->size = Vec3(1.6f, 0.5f, 3.0f);
+        const Vec3 at[] = {Vec3(-0.8f, -0.2f, 1.1f), Vec3(0.8f, -0.2f, 1.1f),
+                           Vec3(-0.8f, -0.2f, -1.1f), Vec3(0.8f, -0.2f, -1.1f)};
+        for (int i = 0; i < 4; ++i) {
+            SceneObject* w = world.CreateObject("Wheel", &car->transform());
+            w->SetLayer(layers[i]);
+            w->transform().SetLocalPosition(at[i]);
+            auto* wheel = w->AddComponent<WheelCollider>();
+            wheel->radius = 0.35f;
+            wheel->suspensionDistance = 0.25f;
+            wheel->motorTorque = 300.0f * static_cast<float>(i * i);  // the last one spins
+            wheel->brakeTorque = i == 1 ? 40.0f : 0.0f;
+            wheel->steerAngle = 8.0f * static_cast<float>(i) - 10.0f;
+            wheels.push_back(wheel);
+        }
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i)
+            world.Step(world.time().fixedDeltaTime);
+    }
+};
+
+// The wheels of a body step together, side by side; wheels on different
+// collision masks step apart. Either way each wheel's results, and the
+// body's motion, are the same to the bit.
+TEST(WheelCollider, WheelsSteppedTogetherOrApartMoveTheCarTheSame) {
+    LoneCar together({0, 0, 0, 0});
+    LoneCar apart({0, 11, 0, 11});
+    together.Steps(120);
+    apart.Steps(120);
+    const Vec3 p = together.body->transform().position();
+    const Vec3 q = apart.body->transform().position();
+    EXPECT_GT(glm::length(p - Vec3(0, p.y, 0)), 0.5f);  // it drove off
+    EXPECT_EQ(p.x, q.x);
+    EXPECT_EQ(p.y, q.y);
+    EXPECT_EQ(p.z, q.z);
+    const Quat r = together.body->transform().rotation(), s = apart.body->transform().rotation();
+    EXPECT_EQ(r.w, s.w);
+    EXPECT_EQ(r.x, s.x);
+    EXPECT_EQ(r.y, s.y);
+    EXPECT_EQ(r.z, s.z);
+    for (std::size_t i = 0; i < together.wheels.size(); ++i) {
+        WheelHit a, b;
+        ASSERT_TRUE(together.wheels[i]->GetGroundHit(a));
+        ASSERT_TRUE(apart.wheels[i]->GetGroundHit(b));
+        EXPECT_EQ(a.force, b.force) << i;
+        EXPECT_EQ(a.forwardSlip, b.forwardSlip) << i;
+        EXPECT_EQ(a.sidewaysSlip, b.sidewaysSlip) << i;
+        EXPECT_EQ(together.wheels[i]->rpm(), apart.wheels[i]->rpm()) << i;
+    }
+}
+
 TEST_F(WheelColliderTest, CarSettlesAtTheSuspensionTargetAndIsGrounded) {
     Car();
     Steps(150);
