@@ -148,7 +148,7 @@ struct WheelCollider::TyreLanes {
     static Float4 TyreForce(const Curve& curve, Float4 load, Float4 slip, Float4 mass, float dt);
 };
 
-void WheelCollider::TyreLanes::Tune(const WheelCollider* const* of) {
+[[gnu::always_inline]] inline void WheelCollider::TyreLanes::Tune(const WheelCollider* const* of) {
     using Wheel = WheelCollider;
     auto lanes = [of](auto value) {
         return Float4{value(*of[0]), value(*of[1]), value(*of[2]), value(*of[3])};
@@ -174,7 +174,7 @@ void WheelCollider::TyreLanes::Tune(const WheelCollider* const* of) {
 }
 
 // WheelFrictionCurve::Evaluate.
-Float4 WheelCollider::TyreLanes::Curve::Evaluate(Float4 slip) const {
+[[gnu::always_inline]] inline Float4 WheelCollider::TyreLanes::Curve::Evaluate(Float4 slip) const {
     const Float4 s = Abs(slip);
     const Float4 rise =
         Select(extremumSlip > 0.0f, extremumValue * s / extremumSlip, extremumValue);
@@ -189,8 +189,9 @@ Float4 WheelCollider::TyreLanes::Curve::Evaluate(Float4 slip) const {
 // Below the extremum the curve is a spring k * slip that is integrated
 // implicitly, so a stiff tyre settles instead of ringing; beyond it the tyre
 // slides at the curve's value, never reversing the slip within the step.
-Float4 WheelCollider::TyreLanes::TyreForce(const Curve& curve, Float4 load, Float4 slip,
-                                           Float4 mass, float dt) {
+[[gnu::always_inline]] inline Float4 WheelCollider::TyreLanes::TyreForce(const Curve& curve,
+                                                                         Float4 load, Float4 slip,
+                                                                         Float4 mass, float dt) {
     const Int4 none = (slip == 0.0f) | (load <= 0.0f);
     const Float4 k = load * curve.extremumValue * curve.stiffness / curve.extremumSlip;
     const Float4 settled = slip * mass / (mass + k * dt);
@@ -200,7 +201,7 @@ Float4 WheelCollider::TyreLanes::TyreForce(const Curve& curve, Float4 load, Floa
     return Select(none, Splat(0.0f), Select(grips, k * settled, slides));
 }
 
-void WheelCollider::TyreLanes::Solve() {
+[[gnu::always_inline]] inline void WheelCollider::TyreLanes::Solve() {
     // Suspension.
     load = Max(Splat(0.0f),
                sprung * gravity + spring * (compression - rest) + damper * compressionSpeed);
@@ -313,6 +314,12 @@ namespace {
 int MaskOf(const PhysicsWorld& physics, const WheelCollider& wheel) {
     return static_cast<int>(physics.CollisionMaskOf(wheel.gameObject().layer() & 31));
 }
+
+// Whether a wheel's ground stands still: not another body's.
+bool StillGround(const PhysicsWorld::WheelGround& ground, const btRigidBody* own) {
+    const btRigidBody* under = btRigidBody::upcast(ground.object);
+    return !(under && under != own && under->getUserPointer());
+}
 }  // namespace
 
 // A run's grounded wheels, a lane each: the step of a wheel on still ground
@@ -328,6 +335,8 @@ struct WheelCollider::RunLanes {
     Vec3x4 center, point, total, torque;
     Float4 travel;
 
+    void Load(const PhysicsWorld& physics, const WheelBody& base, WheelCollider* const* wheels,
+              const PhysicsWorld::WheelRays& rays, float dt);
     void Solve();
 };
 
@@ -440,6 +449,13 @@ void WheelCollider::SimulateOwn(PhysicsWorld& physics, int mask, float dt) {
     Spin(dt);
 }
 
+inline void WheelCollider::Steer() {
+    if (steerAngle == steeredAngle_) return;
+    steeredAngle_ = steerAngle;
+    steer_ = Euler::AngleAxis(steerAngle, Euler::Up);
+    steerForward_ = steer_ * Euler::Forward;
+}
+
 inline void WheelCollider::Settle(PhysicsWorld& physics, WheelBody* base, const Frame& frame,
                                   Vec3 down, float reach, const PhysicsWorld::WheelGround* on,
                                   float dt) {
@@ -464,11 +480,7 @@ inline void WheelCollider::Settle(PhysicsWorld& physics, WheelBody* base, const 
         return;
     }
 
-    if (steerAngle != steeredAngle_) {
-        steeredAngle_ = steerAngle;
-        steer_ = Euler::AngleAxis(steerAngle, Euler::Up);
-        steerForward_ = steer_ * Euler::Forward;
-    }
+    Steer();
     const Vec3 rel = point - base->position;
     Vec3 velocity = base->linearVelocity + glm::cross(base->angularVelocity, rel);
     // The ground's own motion, when it is another body.
@@ -507,72 +519,66 @@ inline void WheelCollider::Settle(PhysicsWorld& physics, WheelBody* base, const 
     Spin(dt);
 }
 
-// Whether a wheel's ground stands still: not another body's.
-static bool StillGround(const PhysicsWorld::WheelGround& ground, const btRigidBody* own) {
-    const btRigidBody* under = btRigidBody::upcast(ground.object);
-    return !(under && under != own && under->getUserPointer());
+// The run's lanes from its wheels and rays; the lanes past the run's end
+// repeat its first wheel.
+void WheelCollider::RunLanes::Load(const PhysicsWorld& physics, const WheelBody& base,
+                                   WheelCollider* const* wheels,
+                                   const PhysicsWorld::WheelRays& rays, float dt) {
+    using Ground = PhysicsWorld::WheelGround;
+    using Wheel = WheelCollider;
+    const Ground none;
+    WheelCollider* of[PhysicsWorld::kWheelLanes];
+    const Ground* ground[PhysicsWorld::kWheelLanes];
+    for (int l = 0; l < PhysicsWorld::kWheelLanes; ++l) {
+        of[l] = wheels[l < rays.count ? l : 0];
+        ground[l] = l < rays.count && rays.hit[l] ? &rays.ground[l] : &none;
+    }
+    auto lanes = [&of](auto value) {
+        return Float4{value(*of[0]), value(*of[1]), value(*of[2]), value(*of[3])};
+    };
+    auto grounds = [&ground](auto value) {
+        return Float4{value(*ground[0]), value(*ground[1]), value(*ground[2]), value(*ground[3])};
+    };
+    tyre.Tune(of);
+    tyre.normal = {grounds([](const Ground& g) { return g.normal.x; }),
+                   grounds([](const Ground& g) { return g.normal.y; }),
+                   grounds([](const Ground& g) { return g.normal.z; })};
+    tyre.spin = lanes([](const Wheel& c) { return c.angularVelocity_; });
+    tyre.sprung = base.sprungMass;
+    tyre.gravity = physics.gravityMagnitude();
+    tyre.dt = dt;
+    origin = {rays.fromX, rays.fromY, rays.fromZ};
+    reach = rays.length;
+    distance = grounds([](const Ground& g) { return g.distance; });
+    steer = {lanes([](const Wheel& c) { return c.steerForward_.x; }),
+             lanes([](const Wheel& c) { return c.steerForward_.y; }),
+             lanes([](const Wheel& c) { return c.steerForward_.z; })};
+    previous = lanes([](const Wheel& c) { return c.compression_; });
+    lift = lanes([](const Wheel& c) { return c.forceAppPointDistance; });
+    right = base.right;
+    up = base.up;
+    forward = base.forward;
+    down = rays.direction;
+    position = base.position;
+    linearVelocity = base.linearVelocity;
+    angularVelocity = base.angularVelocity;
+    linearFactor = base.linearFactor;
 }
 
 void WheelCollider::SettleRun(PhysicsWorld& physics, WheelBody& base, WheelCollider* const* wheels,
                               const PhysicsWorld::WheelRays& rays, float dt) {
-    constexpr int kLanes = PhysicsWorld::kWheelLanes;
     const int n = rays.count;
     const btRigidBody* own = base.rigidbody->body();
-    bool lane[kLanes] = {};
+    bool lane[PhysicsWorld::kWheelLanes] = {};
     bool any = false;
     for (int l = 0; l < n; ++l) {
         lane[l] = rays.hit[l] && StillGround(rays.ground[l], own);
+        if (lane[l]) wheels[l]->Steer();
         any = any || lane[l];
     }
     RunLanes w;
     if (any) {
-        WheelCollider* of[kLanes];
-        const PhysicsWorld::WheelGround none;
-        const PhysicsWorld::WheelGround* ground[kLanes];
-        for (int l = 0; l < kLanes; ++l) {
-            of[l] = wheels[l < n ? l : 0];
-            ground[l] = l < n && rays.hit[l] ? &rays.ground[l] : &none;
-            WheelCollider& c = *of[l];
-            if (l < n && lane[l] && c.steerAngle != c.steeredAngle_) {
-                c.steeredAngle_ = c.steerAngle;
-                c.steer_ = Euler::AngleAxis(c.steerAngle, Euler::Up);
-                c.steerForward_ = c.steer_ * Euler::Forward;
-            }
-        }
-        auto lanes = [&of](auto value) {
-            return Float4{value(*of[0]), value(*of[1]), value(*of[2]), value(*of[3])};
-        };
-        auto grounds = [&ground](auto value) {
-            return Float4{value(*ground[0]), value(*ground[1]), value(*ground[2]),
-                          value(*ground[3])};
-        };
-        using Ground = PhysicsWorld::WheelGround;
-        using Wheel = WheelCollider;
-        TyreLanes& t = w.tyre;
-        t.Tune(of);
-        t.normal = {grounds([](const Ground& g) { return g.normal.x; }),
-                    grounds([](const Ground& g) { return g.normal.y; }),
-                    grounds([](const Ground& g) { return g.normal.z; })};
-        t.spin = lanes([](const Wheel& c) { return c.angularVelocity_; });
-        t.sprung = base.sprungMass;
-        t.gravity = physics.gravityMagnitude();
-        t.dt = dt;
-        w.origin = {rays.fromX, rays.fromY, rays.fromZ};
-        w.reach = rays.length;
-        w.distance = grounds([](const Ground& g) { return g.distance; });
-        w.steer = {lanes([](const Wheel& c) { return c.steerForward_.x; }),
-                   lanes([](const Wheel& c) { return c.steerForward_.y; }),
-                   lanes([](const Wheel& c) { return c.steerForward_.z; })};
-        w.previous = lanes([](const Wheel& c) { return c.compression_; });
-        w.lift = lanes([](const Wheel& c) { return c.forceAppPointDistance; });
-        w.right = base.right;
-        w.up = base.up;
-        w.forward = base.forward;
-        w.down = rays.direction;
-        w.position = base.position;
-        w.linearVelocity = base.linearVelocity;
-        w.angularVelocity = base.angularVelocity;
-        w.linearFactor = base.linearFactor;
+        w.Load(physics, base, wheels, rays, dt);
         w.Solve();
     }
     for (int l = 0; l < n; ++l) {

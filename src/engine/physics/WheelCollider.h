@@ -172,6 +172,8 @@ class WheelCollider : public Collider {
     // A lane's results as this wheel's step.
     void Keep(WheelBody& base, const RunLanes& lanes, int lane,
               const PhysicsWorld::WheelGround& ground, float dt);
+    // steer_ and steerForward_ for the steerAngle set.
+    void Steer();
     // Turns the visible wheel by the step's spin.
     void Spin(float dt);
 
