@@ -59,11 +59,13 @@ bool BoxBox(const btTransform& ta, const btVector3& ha, const btTransform& tb,
         aInsideB = aInsideB && tj + ra <= hb[j];
     }
     if (aInsideB) return true;
-    // Ai x Bj for the three pairs of A's axes (i1, i2 are the other two).
+    // Ai x Bj for the three pairs of A's axes (i1, i2 are the other two),
+    // the other axes taken from a table rather than worked out by division.
+    constexpr int kNext[3] = {1, 2, 0}, kAfterNext[3] = {2, 0, 1};
     for (int i = 0; i < 3; ++i) {
-        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        const int i1 = kNext[i], i2 = kAfterNext[i];
         for (int j = 0; j < 3; ++j) {
-            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const int j1 = kNext[j], j2 = kAfterNext[j];
             const btScalar ra = ha[i1] * AbsR[i2][j] + ha[i2] * AbsR[i1][j];
             const btScalar rb = hb[j1] * AbsR[i][j2] + hb[j2] * AbsR[i][j1];
             if (std::abs(t[i2] * R[i1][j] - t[i1] * R[i2][j]) > ra + rb) return false;
