@@ -55,8 +55,9 @@ void Transform::MarkDirty() {
 void Transform::Invalidate() {
     if (dirty_) return;
     dirty_ = true;
+    // A stale child's subtree is stale already (a refresh runs root first).
     for (Transform* child : children_)
-        child->Invalidate();
+        if (!child->dirty_) child->Invalidate();
 }
 
 void Transform::Refresh() const {
