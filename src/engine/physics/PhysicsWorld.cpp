@@ -172,7 +172,6 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
     EraseValue(bodies_, &body);
     EraseValue(dirtyBodies_, &body);
     if (wheelCandidatesFor_ == &body) wheelCandidatesFor_ = nullptr;
-    if (wheelBody_.rigidbody == &body) wheelBody_ = WheelBody{};
     if (body.body_ && body.body_->isInWorld()) dynamics_->removeRigidBody(body.body_.get());
     contacts_.Forget(body.id_);
     // Colliders that stay behind (only the body went away) become static.
@@ -426,9 +425,7 @@ void PhysicsWorld::FixedStep(float dt) {
     }
     {
         CProfileSample zone("PhysicsWorld::Wheels");
-        for (std::size_t i = 0; i < wheels_.size();)
-            i += WheelCollider::SimulateRun(*this, &wheels_[i], wheels_.size() - i, dt);
-        ApplyWheelForces();
+        StepWheels(wheels_.data(), wheels_.size(), dt);
     }
     {
         CProfileSample zone("PhysicsWorld::BulletStep");
@@ -443,6 +440,25 @@ void PhysicsWorld::FixedStep(float dt) {
     contacts_.Update(*this, steps_);
 }
 
+void PhysicsWorld::StepWheels(WheelCollider* const* wheels, std::size_t count, float dt) {
+    if (wheelRuns_.size() < count) {
+        wheelRuns_.resize(count);
+        wheelBodies_.resize(count);
+    }
+    wheelRunCount_ = 0;
+    wheelBodyCount_ = 0;
+    for (std::size_t i = 0; i < count;)
+        i += WheelCollider::CastRun(*this, wheels + i, count - i, dt);
+    // A body's forces go to its Bullet body after its last run, before the
+    // next body's wheels push on anything.
+    for (std::size_t r = 0; r < wheelRunCount_; ++r) {
+        WheelRun& run = wheelRuns_[r];
+        WheelCollider::SettleRun(*this, run, dt);
+        if (r + 1 == wheelRunCount_ || wheelRuns_[r + 1].base != run.base)
+            ApplyWheelForces(*run.base);
+    }
+}
+
 namespace {
 // The scale a transform's world matrix carries, without refreshing it.
 Vec3 ChainScale(const Transform& t) {
@@ -453,14 +469,19 @@ Vec3 ChainScale(const Transform& t) {
 }
 }  // namespace
 
-WheelBody& PhysicsWorld::LoadWheelBody(Rigidbody& body) {
-    ApplyWheelForces();
-    WheelBody& w = wheelBody_;
+WheelBody& PhysicsWorld::WheelBodyOf(Rigidbody& body) {
+    if (wheelBodyCount_ > 0 && wheelBodies_[wheelBodyCount_ - 1].rigidbody == &body)
+        return wheelBodies_[wheelBodyCount_ - 1];
+    WheelBody& w = wheelBodies_[wheelBodyCount_++];
+    LoadWheelBody(body, w);
+    return w;
+}
+
+void PhysicsWorld::LoadWheelBody(Rigidbody& body, WheelBody& w) {
     const btRigidBody& rb = *body.body_;
     const btTransform& pose = rb.getWorldTransform();
     const btMatrix3x3& basis = pose.getBasis();
     w.rigidbody = &body;
-    w.step = steps_;
     w.position = bt::FromBt(pose.getOrigin());
     w.right = bt::FromBt(basis.getColumn(0));
     w.up = bt::FromBt(basis.getColumn(1));
@@ -474,12 +495,13 @@ WheelBody& PhysicsWorld::LoadWheelBody(Rigidbody& body) {
     w.version = t.version();
     w.scale = ChainScale(t);
     w.centerOfMass = body.centerOfMass_;
-    return w;
+    w.force = Vec3(0.0f);
+    w.torque = Vec3(0.0f);
+    w.pending = false;
 }
 
 // What btRigidBody::applyForce does per force, once for the sum.
-void PhysicsWorld::ApplyWheelForces() {
-    WheelBody& w = wheelBody_;
+void PhysicsWorld::ApplyWheelForces(WheelBody& w) {
     if (!w.pending) return;
     w.pending = false;
     Rigidbody* body = w.rigidbody;

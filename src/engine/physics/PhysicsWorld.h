@@ -129,11 +129,24 @@ class PhysicsWorld : public WorldSystem {
     // Each ray's nearest hit (from, over its length) among what the ray's
     // box touches on the collision mask, skipping `own`'s body and triggers.
     void CastWheelRays(const Rigidbody* own, int mask, WheelRays& rays);
-    // The wheels' view of a body in this step (see WheelBody).
-    WheelBody& WheelBodyOf(Rigidbody& body) {
-        WheelBody& w = wheelBody_;
-        return w.rigidbody == &body && w.step == steps_ ? w : LoadWheelBody(body);
-    }
+    // A run of wheels on one body whose rays are cast and whose forces are
+    // still to come. The wheels step in two passes, every run's rays first,
+    // then every run's forces: one run's tyre model, long chains of
+    // divisions and square roots, then overlaps the next one's instead of
+    // lying a whole ray cast away from it. The rays read nothing that the
+    // forces change (forces move nothing before the Bullet step).
+    struct WheelRun {
+        WheelCollider* const* wheels;
+        WheelBody* base;
+        WheelRays rays;
+    };
+    // One step of `wheels` (WheelCollider::CastRun, then SettleRun).
+    void StepWheels(WheelCollider* const* wheels, std::size_t count, float dt);
+    // The wheels' view of a body in this pass (see WheelBody): the last
+    // run's body, or a new one.
+    WheelBody& WheelBodyOf(Rigidbody& body);
+    // A new run, for the caster to fill.
+    WheelRun& AddWheelRun() { return wheelRuns_[wheelRunCount_++]; }
 
     btDiscreteDynamicsWorld& bullet() { return *dynamics_; }
     World& world() { return world_; }
@@ -149,8 +162,9 @@ class PhysicsWorld : public WorldSystem {
     void SyncBodyIn(Rigidbody& body);
     void WriteBodyOut(Rigidbody& body);
     void RefreshAllFilters();
-    void ApplyWheelForces();
-    WheelBody& LoadWheelBody(Rigidbody& body);
+    void LoadWheelBody(Rigidbody& body, WheelBody& w);
+    // Adds a body's wheel forces to its Bullet body.
+    static void ApplyWheelForces(WheelBody& w);
     bool PassesFilter(const Collider& collider, std::uint32_t layerMask, bool hitTriggers) const;
     // Triggers pair with nothing in Bullet; ContactTracker tests them.
     int MaskFor(const Collider& collider) const;
@@ -225,8 +239,12 @@ class PhysicsWorld : public WorldSystem {
     Vec3 wheelCandidatesDirection_{0.0f};
     Vec3 wheelRegionMin_{0.0f}, wheelRegionMax_{0.0f};
     bool filtersDirty_ = false;
-    // The body whose wheels are being simulated.
-    WheelBody wheelBody_;
+    // The bodies and runs of the wheel pass under way: room for one each
+    // per wheel, made before the pass so that no step allocates.
+    std::vector<WheelBody> wheelBodies_;
+    std::size_t wheelBodyCount_ = 0;
+    std::vector<WheelRun> wheelRuns_;
+    std::size_t wheelRunCount_ = 0;
 };
 
 }  // namespace eng

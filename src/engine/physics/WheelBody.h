@@ -14,7 +14,6 @@ class Rigidbody;
 
 struct WheelBody {
     Rigidbody* rigidbody = nullptr;
-    std::int64_t step = -1;
     Vec3 position{0.0f};  // of the centre of mass
     Vec3 right{1.0f, 0.0f, 0.0f}, up{0.0f, 1.0f, 0.0f}, forward{0.0f, 0.0f, 1.0f};
     Vec3 linearVelocity{0.0f}, angularVelocity{0.0f};

@@ -360,15 +360,15 @@ void WheelCollider::RunLanes::Solve() {
 
 void WheelCollider::Simulate(PhysicsWorld& physics, float dt) {
     WheelCollider* self = this;
-    SimulateRun(physics, &self, 1, dt);
+    physics.StepWheels(&self, 1, dt);
 }
 
 // The wheels of one body ray together: one load of the body, one candidate
-// search, and the rays side by side against each candidate; then the
-// grounded wheels' tyre model side by side. Each wheel's results are kept,
-// and its forces added, in the order the wheels come.
-std::size_t WheelCollider::SimulateRun(PhysicsWorld& physics, WheelCollider* const* wheels,
-                                       std::size_t count, float dt) {
+// search, and the rays side by side against each candidate. Then (SettleRun)
+// the grounded wheels' tyre model side by side; each wheel's results are
+// kept, and its forces added, in the order the wheels come.
+std::size_t WheelCollider::CastRun(PhysicsWorld& physics, WheelCollider* const* wheels,
+                                   std::size_t count, float dt) {
     constexpr int kLanes = PhysicsWorld::kWheelLanes;
     WheelCollider& first = *wheels[0];
     Rigidbody* rb = first.simulatedBody();
@@ -392,7 +392,10 @@ std::size_t WheelCollider::SimulateRun(PhysicsWorld& physics, WheelCollider* con
         origin[l] = origin[0];
         length[l] = length[0];
     }
-    PhysicsWorld::WheelRays rays;
+    PhysicsWorld::WheelRun& run = physics.AddWheelRun();
+    run.wheels = wheels;
+    run.base = &base;
+    PhysicsWorld::WheelRays& rays = run.rays;
     rays.count = n;
     rays.direction = -base.up;
     rays.fromX = Float4{origin[0].x, origin[1].x, origin[2].x, origin[3].x};
@@ -400,14 +403,21 @@ std::size_t WheelCollider::SimulateRun(PhysicsWorld& physics, WheelCollider* con
     rays.fromZ = Float4{origin[0].z, origin[1].z, origin[2].z, origin[3].z};
     rays.length = Float4{length[0], length[1], length[2], length[3]};
     physics.CastWheelRays(rb, mask, rays);
-    if (base.driven && dt > 0.0f) {
-        SettleRun(physics, base, wheels, rays, dt);
-        return static_cast<std::size_t>(n);
-    }
-    for (int l = 0; l < n; ++l)
-        wheels[l]->Settle(physics, &base, {origin[l], base.right, base.up, base.forward},
-                          rays.direction, length[l], rays.hit[l] ? &rays.ground[l] : nullptr, dt);
     return static_cast<std::size_t>(n);
+}
+
+void WheelCollider::SettleRun(PhysicsWorld& physics, PhysicsWorld::WheelRun& run, float dt) {
+    WheelBody& base = *run.base;
+    const PhysicsWorld::WheelRays& rays = run.rays;
+    if (base.driven && dt > 0.0f) {
+        SettleLanes(physics, base, run.wheels, rays, dt);
+        return;
+    }
+    for (int l = 0; l < rays.count; ++l)
+        run.wheels[l]->Settle(
+            physics, &base,
+            {Vec3(rays.fromX[l], rays.fromY[l], rays.fromZ[l]), base.right, base.up, base.forward},
+            rays.direction, rays.length[l], rays.hit[l] ? &rays.ground[l] : nullptr, dt);
 }
 
 void WheelCollider::SimulateOwn(PhysicsWorld& physics, int mask, float dt) {
@@ -565,8 +575,9 @@ void WheelCollider::RunLanes::Load(const PhysicsWorld& physics, const WheelBody&
     linearFactor = base.linearFactor;
 }
 
-void WheelCollider::SettleRun(PhysicsWorld& physics, WheelBody& base, WheelCollider* const* wheels,
-                              const PhysicsWorld::WheelRays& rays, float dt) {
+void WheelCollider::SettleLanes(PhysicsWorld& physics, WheelBody& base,
+                                WheelCollider* const* wheels, const PhysicsWorld::WheelRays& rays,
+                                float dt) {
     const int n = rays.count;
     const btRigidBody* own = base.rigidbody->body();
     bool lane[PhysicsWorld::kWheelLanes] = {};

@@ -123,11 +123,15 @@ class WheelCollider : public Collider {
     // comes from the Bullet body itself; the Transforms are read only when
     // the wheel's place on its body may have changed.
     void Simulate(PhysicsWorld& physics, float dt);
-    // The same for the leading wheels of `wheels` (count > 0) that share a
-    // body and collision layer mask, at most PhysicsWorld::kWheelLanes of
-    // them; returns how many it stepped.
-    static std::size_t SimulateRun(PhysicsWorld& physics, WheelCollider* const* wheels,
-                                   std::size_t count, float dt);
+    // The first half of the step for the leading wheels of `wheels` (count
+    // > 0) that share a body and collision layer mask, at most
+    // PhysicsWorld::kWheelLanes of them: their rays, into a new run of
+    // `physics` (a wheel without a body steps whole here); returns how many
+    // wheels it took.
+    static std::size_t CastRun(PhysicsWorld& physics, WheelCollider* const* wheels,
+                               std::size_t count, float dt);
+    // The second half: the run's suspension and tyre forces on its body.
+    static void SettleRun(PhysicsWorld& physics, PhysicsWorld::WheelRun& run, float dt);
     Vec3 wheelCenter() const { return wheelCenter_; }
 
   protected:
@@ -165,8 +169,8 @@ class WheelCollider : public Collider {
     // Settle for a run of wheels on a driven body: the wheels on still
     // ground step side by side, the others one by one.
     struct RunLanes;
-    static void SettleRun(PhysicsWorld& physics, WheelBody& base, WheelCollider* const* wheels,
-                          const PhysicsWorld::WheelRays& rays, float dt);
+    static void SettleLanes(PhysicsWorld& physics, WheelBody& base, WheelCollider* const* wheels,
+                            const PhysicsWorld::WheelRays& rays, float dt);
     // The step of a wheel without a body, in its own object's frame.
     void SimulateOwn(PhysicsWorld& physics, int mask, float dt);
     // A lane's results as this wheel's step.

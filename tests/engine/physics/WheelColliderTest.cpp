@@ -112,9 +112,13 @@ struct LoneCar {
             wheels.push_back(wheel);
         }
     }
+    // A push of its own on the body every step, before the wheels add
+    // theirs: the wheels' forces must reach it as one sum either way.
     void Steps(int n) {
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
+            body->AddForce(Vec3(0.3f, 0.0f, 170.0f));
             world.Step(world.time().fixedDeltaTime);
+        }
     }
 };
 
