@@ -196,6 +196,10 @@ struct WheelCollider::TyreLanes {
     const Float4 k = load * curve.extremumValue * curve.stiffness / curve.extremumSlip;
     const Float4 settled = slip * mass / (mass + k * dt);
     const Int4 grips = (curve.extremumSlip > 0.0f) & (Abs(settled) <= curve.extremumSlip);
+    const Float4 gripping = Select(none, Splat(0.0f), k * settled);
+    // Mostly every tyre grips: the sliding force, and its divisions, only
+    // where one slides.
+    if (!Any(~(grips | none))) return gripping;
     const Float4 stop = Abs(slip) * mass / dt;
     const Float4 slides = SignOf(slip) * Min(stop, load * curve.Evaluate(slip) * curve.stiffness);
     return Select(none, Splat(0.0f), Select(grips, k * settled, slides));
