@@ -143,7 +143,15 @@ struct WheelCollider::TyreLanes {
     Vec3x4 forward, sideways;
     Float4 load, forwardForce, sidewaysForce, forwardSlip, sidewaysSlip;
 
+    // What the tuning, the body's share and the step give before any ray:
+    // the spin change per unit torque, the rolling radius and the wheel's
+    // rim mass in series with the body's share.
+    Float4 perInertia, r, effective;
+
     void Tune(const WheelCollider* const* wheels);
+    // The above, worked out as soon as the tuning is in, so that their
+    // divisions are under way long before the tyre model needs them.
+    void Derive();
     void Solve();
     static Float4 TyreForce(const Curve& curve, Float4 load, Float4 slip, Float4 mass, float dt);
 };
@@ -205,6 +213,15 @@ struct WheelCollider::TyreLanes {
     return Select(none, Splat(0.0f), Select(grips, k * settled, slides));
 }
 
+[[gnu::always_inline]] inline void WheelCollider::TyreLanes::Derive() {
+    const Float4 inertia = Max(Splat(1e-4f), 0.5f * mass * radius * radius);
+    perInertia = dt / inertia;
+    r = Max(Splat(1e-3f), radius);
+    // The wheel's mass at its rim against the body's share, in series.
+    const Float4 wheelMass = inertia / (r * r);
+    effective = wheelMass * sprung / (wheelMass + sprung);
+}
+
 [[gnu::always_inline]] inline void WheelCollider::TyreLanes::Solve() {
     // Suspension.
     load = Max(Splat(0.0f),
@@ -217,16 +234,10 @@ struct WheelCollider::TyreLanes {
     sidewaysSlip = Dot(velocity, sideways);
 
     // Forward: wheel spin against the ground.
-    const Float4 inertia = Max(Splat(1e-4f), 0.5f * mass * radius * radius);
-    const Float4 perInertia = dt / inertia;  // spin change per unit torque
-    const Float4 r = Max(Splat(1e-3f), radius);
     spin = spin + motor * perInertia;
     const Float4 braking = brake * perInertia;
     spin = Select(Abs(spin) <= braking, Splat(0.0f), spin - SignOf(spin) * braking);
     forwardSlip = spin * r - vf;
-    // The wheel's mass at its rim against the body's share, in series.
-    const Float4 wheelMass = inertia / (r * r);
-    const Float4 effective = wheelMass * sprung / (wheelMass + sprung);
     forwardForce = TyreForce(forwardCurve, load, forwardSlip, effective, dt);
     spin = spin - forwardForce * r * perInertia;
 
@@ -252,6 +263,7 @@ WheelForces WheelCollider::Solve(const WheelContact& contact, float& angularVelo
     t.sprung = contact.sprungMass;
     t.gravity = contact.gravity;
     t.dt = contact.dt;
+    t.Derive();
     t.spin = Splat(angularVelocity);
     t.Solve();
     angularVelocity = t.spin[0];
@@ -561,6 +573,7 @@ void WheelCollider::RunLanes::Load(const PhysicsWorld& physics, const WheelBody&
     tyre.sprung = base.sprungMass;
     tyre.gravity = physics.gravityMagnitude();
     tyre.dt = dt;
+    tyre.Derive();
     origin = {rays.fromX, rays.fromY, rays.fromZ};
     reach = rays.length;
     distance = grounds([](const Ground& g) { return g.distance; });
