@@ -152,6 +152,9 @@ struct WheelCollider::TyreLanes {
     // The above, worked out as soon as the tuning is in, so that their
     // divisions are under way long before the tyre model needs them.
     void Derive();
+    // forward and sideways: the heading on the ground plane, a chain of
+    // square roots and divisions that, too, is best under way early.
+    void Ground();
     void Solve();
     static Float4 TyreForce(const Curve& curve, Float4 load, Float4 slip, Float4 mass, float dt);
 };
@@ -222,14 +225,16 @@ struct WheelCollider::TyreLanes {
     effective = wheelMass * sprung / (wheelMass + sprung);
 }
 
+[[gnu::always_inline]] inline void WheelCollider::TyreLanes::Ground() {
+    forward = UnitOr(heading - normal * Dot(heading, normal), fallbackForward);
+    sideways = UnitOr(Cross(normal, forward), fallbackRight);
+}
+
 [[gnu::always_inline]] inline void WheelCollider::TyreLanes::Solve() {
     // Suspension.
     load = Max(Splat(0.0f),
                sprung * gravity + spring * (compression - rest) + damper * compressionSpeed);
 
-    // Heading on the ground plane.
-    forward = UnitOr(heading - normal * Dot(heading, normal), fallbackForward);
-    sideways = UnitOr(Cross(normal, forward), fallbackRight);
     const Float4 vf = Dot(velocity, forward);
     sidewaysSlip = Dot(velocity, sideways);
 
@@ -264,6 +269,7 @@ WheelForces WheelCollider::Solve(const WheelContact& contact, float& angularVelo
     t.gravity = contact.gravity;
     t.dt = contact.dt;
     t.Derive();
+    t.Ground();
     t.spin = Splat(angularVelocity);
     t.Solve();
     angularVelocity = t.spin[0];
@@ -343,7 +349,7 @@ bool StillGround(const PhysicsWorld::WheelGround& ground, const btRigidBody* own
 struct WheelCollider::RunLanes {
     TyreLanes tyre;
     // Per wheel.
-    Vec3x4 origin, steer;
+    Vec3x4 origin;
     Float4 reach, distance, previous, lift;
     // The body's.
     Vec3 right, up, forward, down, position, linearVelocity, angularVelocity, linearFactor;
@@ -365,9 +371,6 @@ void WheelCollider::RunLanes::Solve() {
     point = origin + Splat(down) * distance;
     const Vec3x4 rel = point - Splat(position);
     tyre.velocity = Splat(linearVelocity) + Cross(Splat(angularVelocity), rel);
-    tyre.heading = Splat(right) * steer.x + Splat(up) * steer.y + Splat(forward) * steer.z;
-    tyre.fallbackForward = forward;
-    tyre.fallbackRight = right;
     tyre.Solve();
     total = Splat(up) * tyre.load + tyre.forward * tyre.forwardForce +
             tyre.sideways * tyre.sidewaysForce;
@@ -577,9 +580,14 @@ void WheelCollider::RunLanes::Load(const PhysicsWorld& physics, const WheelBody&
     origin = {rays.fromX, rays.fromY, rays.fromZ};
     reach = rays.length;
     distance = grounds([](const Ground& g) { return g.distance; });
-    steer = {lanes([](const Wheel& c) { return c.steerForward_.x; }),
-             lanes([](const Wheel& c) { return c.steerForward_.y; }),
-             lanes([](const Wheel& c) { return c.steerForward_.z; })};
+    const Vec3x4 steer = {lanes([](const Wheel& c) { return c.steerForward_.x; }),
+                          lanes([](const Wheel& c) { return c.steerForward_.y; }),
+                          lanes([](const Wheel& c) { return c.steerForward_.z; })};
+    tyre.heading =
+        Splat(base.right) * steer.x + Splat(base.up) * steer.y + Splat(base.forward) * steer.z;
+    tyre.fallbackForward = base.forward;
+    tyre.fallbackRight = base.right;
+    tyre.Ground();
     previous = lanes([](const Wheel& c) { return c.compression_; });
     lift = lanes([](const Wheel& c) { return c.forceAppPointDistance; });
     right = base.right;
