@@ -350,7 +350,7 @@ struct WheelCollider::RunLanes {
     TyreLanes tyre;
     // Per wheel.
     Vec3x4 origin;
-    Float4 reach, distance, previous, lift;
+    Float4 reach, distance, lift;
     // The body's.
     Vec3 right, up, forward, down, position, linearVelocity, angularVelocity, linearFactor;
     // Results.
@@ -363,14 +363,9 @@ struct WheelCollider::RunLanes {
 };
 
 void WheelCollider::RunLanes::Solve() {
-    const Float4 x = reach - distance;
-    tyre.compression = x;
-    tyre.compressionSpeed = (x - previous) / tyre.dt;
     travel = distance - tyre.radius;
     center = origin + Splat(down) * travel;
-    point = origin + Splat(down) * distance;
     const Vec3x4 rel = point - Splat(position);
-    tyre.velocity = Splat(linearVelocity) + Cross(Splat(angularVelocity), rel);
     tyre.Solve();
     total = Splat(up) * tyre.load + tyre.forward * tyre.forwardForce +
             tyre.sideways * tyre.sidewaysForce;
@@ -568,18 +563,12 @@ void WheelCollider::RunLanes::Load(const PhysicsWorld& physics, const WheelBody&
     auto grounds = [&ground](auto value) {
         return Float4{value(*ground[0]), value(*ground[1]), value(*ground[2]), value(*ground[3])};
     };
-    tyre.Tune(of);
+    // First what starts the longest chains of the tyre model (the heading
+    // on the ground, the compression's speed), then the tuning while they
+    // run.
     tyre.normal = {grounds([](const Ground& g) { return g.normal.x; }),
                    grounds([](const Ground& g) { return g.normal.y; }),
                    grounds([](const Ground& g) { return g.normal.z; })};
-    tyre.spin = lanes([](const Wheel& c) { return c.angularVelocity_; });
-    tyre.sprung = base.sprungMass;
-    tyre.gravity = physics.gravityMagnitude();
-    tyre.dt = dt;
-    tyre.Derive();
-    origin = {rays.fromX, rays.fromY, rays.fromZ};
-    reach = rays.length;
-    distance = grounds([](const Ground& g) { return g.distance; });
     const Vec3x4 steer = {lanes([](const Wheel& c) { return c.steerForward_.x; }),
                           lanes([](const Wheel& c) { return c.steerForward_.y; }),
                           lanes([](const Wheel& c) { return c.steerForward_.z; })};
@@ -588,12 +577,27 @@ void WheelCollider::RunLanes::Load(const PhysicsWorld& physics, const WheelBody&
     tyre.fallbackForward = base.forward;
     tyre.fallbackRight = base.right;
     tyre.Ground();
-    previous = lanes([](const Wheel& c) { return c.compression_; });
+    origin = {rays.fromX, rays.fromY, rays.fromZ};
+    reach = rays.length;
+    distance = grounds([](const Ground& g) { return g.distance; });
+    const Float4 previous = lanes([](const Wheel& c) { return c.compression_; });
+    const Float4 x = reach - distance;
+    tyre.compression = x;
+    tyre.compressionSpeed = (x - previous) / dt;
+    down = rays.direction;
+    point = origin + Splat(down) * distance;
+    tyre.velocity = Splat(base.linearVelocity) +
+                    Cross(Splat(base.angularVelocity), point - Splat(base.position));
+    tyre.Tune(of);
+    tyre.spin = lanes([](const Wheel& c) { return c.angularVelocity_; });
+    tyre.sprung = base.sprungMass;
+    tyre.gravity = physics.gravityMagnitude();
+    tyre.dt = dt;
+    tyre.Derive();
     lift = lanes([](const Wheel& c) { return c.forceAppPointDistance; });
     right = base.right;
     up = base.up;
     forward = base.forward;
-    down = rays.direction;
     position = base.position;
     linearVelocity = base.linearVelocity;
     angularVelocity = base.angularVelocity;
