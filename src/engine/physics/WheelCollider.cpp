@@ -289,10 +289,9 @@ struct WheelCollider::Frame {
     Vec3 right, up, forward;
 };
 
-inline bool WheelCollider::MountHolds(const WheelBody& base) const {
+inline bool WheelCollider::MountHolds(const WheelBody& base, std::uint32_t version) const {
     return mount_.body == base.rigidbody &&
-           gameObject().transform().version() - mount_.wheelVersion ==
-               base.version - mount_.bodyVersion &&
+           version - mount_.wheelVersion == base.version - mount_.bodyVersion &&
            SameBits(mount_.center, center) && SameBits(mount_.centerOfMass, base.centerOfMass) &&
            SameBits(mount_.bodyScale, base.scale);
 }
@@ -315,8 +314,8 @@ void WheelCollider::Remount(const WheelBody& base) {
     localDown_ = (glm::inverse(own.rotation()) * -bodyT.up()) / SafeScale(own.lossyScale());
 }
 
-inline Vec3 WheelCollider::AttachOnBody(const WheelBody& base) {
-    if (!MountHolds(base)) Remount(base);
+inline Vec3 WheelCollider::AttachOnBody(const WheelBody& base, std::uint32_t version) {
+    if (!MountHolds(base, version)) Remount(base);
     const Vec3 a = mount_.attach;
     return base.position + base.right * a.x + base.up * a.y + base.forward * a.z;
 }
@@ -394,14 +393,20 @@ std::size_t WheelCollider::CastRun(PhysicsWorld& physics, WheelCollider* const* 
     WheelBody& base = physics.WheelBodyOf(*rb);
     Vec3 origin[kLanes];
     float length[kLanes];
-    int n = 0;
-    do {
-        WheelCollider& w = *wheels[n];
-        origin[n] = w.AttachOnBody(base);
-        length[n] = w.suspensionDistance + w.radius;
+    int n = 1;
+    while (n < kLanes && static_cast<std::size_t>(n) < count && wheels[n]->simulatedBody() == rb &&
+           MaskOf(physics, *wheels[n]) == mask)
         ++n;
-    } while (n < kLanes && static_cast<std::size_t>(n) < count &&
-             wheels[n]->simulatedBody() == rb && MaskOf(physics, *wheels[n]) == mask);
+    // The wheels' versions first, one after another: each is a walk up a
+    // chain of Transforms seldom in the cache, and so the walks overlap.
+    std::uint32_t version[kLanes];
+    for (int l = 0; l < n; ++l)
+        version[l] = wheels[l]->gameObject().transform().version();
+    for (int l = 0; l < n; ++l) {
+        WheelCollider& w = *wheels[l];
+        origin[l] = w.AttachOnBody(base, version[l]);
+        length[l] = w.suspensionDistance + w.radius;
+    }
     for (int l = n; l < kLanes; ++l) {
         origin[l] = origin[0];
         length[l] = length[0];

@@ -155,9 +155,10 @@ class WheelCollider : public Collider {
     // The attach point and the body's axes, in world space.
     struct Frame;
     // The attach point in world space.
-    Vec3 AttachOnBody(const WheelBody& base);
+    // `version` is the wheel's Transform's.
+    Vec3 AttachOnBody(const WheelBody& base, std::uint32_t version);
     void FrameOfOwn(Frame& frame);
-    bool MountHolds(const WheelBody& base) const;
+    bool MountHolds(const WheelBody& base, std::uint32_t version) const;
     void Remount(const WheelBody& base);
     void Airborne(Vec3 origin, Vec3 down, float dt);
     // The rest of the step once the ray is cast: on the ground found (null
