@@ -390,7 +390,6 @@ std::size_t WheelCollider::CastRun(PhysicsWorld& physics, WheelCollider* const* 
         first.SimulateOwn(physics, mask, dt);
         return 1;
     }
-    WheelBody& base = physics.WheelBodyOf(*rb);
     Vec3 origin[kLanes];
     float length[kLanes];
     int n = 1;
@@ -402,6 +401,9 @@ std::size_t WheelCollider::CastRun(PhysicsWorld& physics, WheelCollider* const* 
     std::uint32_t version[kLanes];
     for (int l = 0; l < n; ++l)
         version[l] = wheels[l]->gameObject().transform().version();
+    // The body after them: its reads from Bullet and its own chain overlap
+    // theirs.
+    WheelBody& base = physics.WheelBodyOf(*rb);
     for (int l = 0; l < n; ++l) {
         WheelCollider& w = *wheels[l];
         origin[l] = w.AttachOnBody(base, version[l]);
