@@ -43,7 +43,21 @@ struct Listener : Behaviour {
     }
 };
 
-using ContactTrackerTest = PhysicsFixture;
+struct ContactTrackerTest : PhysicsFixture {
+    // Boxes two metres apart along x, without gravity and on a layer that
+    // ignores itself, so they stay wherever they are put.
+    std::vector<Rigidbody*> FloatingRow(const std::vector<std::string>& names) {
+        physics.IgnoreLayerCollision(9, 9);
+        std::vector<Rigidbody*> bodies;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            bodies.push_back(
+                Box(Vec3(static_cast<float>(i) * 2.0f, 0, 0), 1.0f, Vec3(0.5f), names[i].c_str()));
+            bodies.back()->SetUseGravity(false);
+            bodies.back()->gameObject().SetLayer(9);
+        }
+        return bodies;
+    }
+};
 
 // A trigger, and a body whose collider sits on a child object: stays go to
 // the trigger's object, the collider's and the body's, in that order.
@@ -301,15 +315,8 @@ TEST_F(ContactTrackerTest, StaysGoOutInColliderOrderAfterABodyCameBack) {
 TEST_F(ContactTrackerTest, OneBodyLeavingOrReturningChangesOnlyItsOwnPair) {
     BoxCollider* trigger = TriggerBox(Vec3(0, 0, 0), Vec3(20, 4, 20));
     auto* onTrigger = trigger->gameObject().AddComponent<Recorder>();
-    physics.IgnoreLayerCollision(9, 9);
     const std::vector<std::string> names = {"A", "B", "C"};
-    std::vector<Rigidbody*> bodies;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        bodies.push_back(
-            Box(Vec3(static_cast<float>(i) * 2.0f, 0, 0), 1.0f, Vec3(0.5f), names[i].c_str()));
-        bodies.back()->SetUseGravity(false);
-        bodies.back()->gameObject().SetLayer(9);
-    }
+    const std::vector<Rigidbody*> bodies = FloatingRow(names);
     Steps(2);
     for (std::size_t moved = 0; moved < bodies.size(); ++moved) {
         const Vec3 home = bodies[moved]->position();
@@ -346,15 +353,8 @@ TEST_F(ContactTrackerTest, SteadyStaysKeepColliderOrderAfterAReturnAndAMoveHalfw
     auto* onTrigger = trigger->gameObject().AddComponent<Listener>();
     onTrigger->name = "trigger";
     onTrigger->log = &log;
-    physics.IgnoreLayerCollision(9, 9);
     const std::vector<std::string> names = {"A", "B", "C"};
-    std::vector<Rigidbody*> bodies;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        bodies.push_back(
-            Box(Vec3(static_cast<float>(i) * 2.0f, 0, 0), 1.0f, Vec3(0.5f), names[i].c_str()));
-        bodies.back()->SetUseGravity(false);
-        bodies.back()->gameObject().SetLayer(9);
-    }
+    const std::vector<Rigidbody*> bodies = FloatingRow(names);
     Steps(2);
     const Vec3 home = bodies[1]->position();
     bodies[1]->MovePosition(Vec3(50, 0, 0));
