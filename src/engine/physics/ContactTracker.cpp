@@ -669,6 +669,17 @@ void ContactTracker::BuildRoute(TriggerPair& pair) {
     pair.side[kSideCount] = size();
 }
 
+// One stay down a route; whether the world's structure moved under it.
+inline bool ContactTracker::SendStayMoved(const Route& route, const World& world,
+                                          std::uint64_t structure) {
+    Behaviour* b = route.raw;
+    if (!b->isActiveAndEnabled() || b->destroyRequested()) return false;
+    b->OnTriggerStay(*route.argument);
+    // The base version ran: the routes lose it at the next step.
+    if (!b->Handles(Kind::TriggerStay)) routesStale_ = true;
+    return world.structureVersion() != structure || !forgotten_.empty();
+}
+
 // The stays of pairs_[first, last): one walk of their routes and one
 // virtual call per receiver. Only a callback can move the structure, so it
 // is looked at after each; once it moved, the rest of the step goes out as
@@ -692,12 +703,7 @@ void ContactTracker::SendStays(std::size_t first, std::size_t last) {
         const Route* const begin = routes_.data();
         const Route* const end = begin + pair.side[kSideCount];
         for (const Route* route = begin + pair.side[kTriggerSide]; route != end; ++route) {
-            Behaviour* b = route->raw;
-            if (!b->isActiveAndEnabled() || b->destroyRequested()) continue;
-            b->OnTriggerStay(*route->argument);
-            // The base version ran: the routes lose it at the next step.
-            if (!b->Handles(Kind::TriggerStay)) routesStale_ = true;
-            if (world.structureVersion() == structure && forgotten_.empty()) continue;
+            if (!SendStayMoved(*route, world, structure)) continue;
             SendStayRest(pair, static_cast<std::uint32_t>(route - begin));
             SendStaysChecked(k + 1, last);
             return;
@@ -756,11 +762,7 @@ void ContactTracker::SendFlatStays() {
     const Route* const begin = routes_.data();
     const Route* const end = begin + flatEnd_;
     for (const Route* route = begin + flatBegin_; route != end; ++route) {
-        Behaviour* b = route->raw;
-        if (!b->isActiveAndEnabled() || b->destroyRequested()) continue;
-        b->OnTriggerStay(*route->argument);
-        if (!b->Handles(Kind::TriggerStay)) routesStale_ = true;
-        if (world.structureVersion() == structure && forgotten_.empty()) continue;
+        if (!SendStayMoved(*route, world, structure)) continue;
         const std::uint32_t k = route->pair;
         SendStayRest(pairs_[k], static_cast<std::uint32_t>(route - begin));
         SendStaysChecked(k + 1, pairs_.size());

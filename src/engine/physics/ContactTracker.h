@@ -241,6 +241,7 @@ class ContactTracker {
     // A pair that ends leaves its route behind in routes_.
     void Abandon(const TriggerPair& pair);
     void BuildRoute(TriggerPair& pair);
+    inline bool SendStayMoved(const Route& route, const World& world, std::uint64_t structure);
     void SendStays(std::size_t first, std::size_t last);
     // Stays after the structure moved: each pair as SendTrigger sends it.
     void SendStaysChecked(std::size_t first, std::size_t last);

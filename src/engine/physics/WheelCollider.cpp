@@ -251,10 +251,6 @@ struct WheelCollider::TyreLanes {
 }
 
 WheelForces WheelCollider::SolveContact(const WheelContact& contact, float& angularVelocity) const {
-    return Solve(contact, angularVelocity);
-}
-
-WheelForces WheelCollider::Solve(const WheelContact& contact, float& angularVelocity) const {
     const WheelCollider* const self[PhysicsWorld::kWheelLanes] = {this, this, this, this};
     TyreLanes t;
     t.Tune(self);
@@ -369,11 +365,6 @@ void WheelCollider::RunLanes::Solve() {
     total = Splat(up) * tyre.load + tyre.forward * tyre.forwardForce +
             tyre.sideways * tyre.sidewaysForce;
     torque = Cross(rel + Splat(up) * lift, total * Splat(linearFactor));
-}
-
-void WheelCollider::Simulate(PhysicsWorld& physics, float dt) {
-    WheelCollider* self = this;
-    physics.StepWheels(&self, 1, dt);
 }
 
 // The wheels of one body ray together: one load of the body, one candidate
@@ -536,7 +527,7 @@ inline void WheelCollider::Settle(PhysicsWorld& physics, WheelBody* base, const 
     contact.fallbackRight = frame.right;
     contact.pointVelocity = velocity;
     contact.dt = dt;
-    const WheelForces f = Solve(contact, angularVelocity_);
+    const WheelForces f = SolveContact(contact, angularVelocity_);
     hit_.force = f.load;
     hit_.forwardDir = f.forward;
     hit_.sidewaysDir = f.sideways;

@@ -119,12 +119,12 @@ class WheelCollider : public Collider {
     WheelForces SolveContact(const WheelContact& contact, float& angularVelocity) const;
 
     // --- physics layer internals ---
-    // One step of suspension and tyre forces on the attached body. The pose
-    // comes from the Bullet body itself; the Transforms are read only when
-    // the wheel's place on its body may have changed.
-    void Simulate(PhysicsWorld& physics, float dt);
-    // The first half of the step for the leading wheels of `wheels` (count
-    // > 0) that share a body and collision layer mask, at most
+    // A step of suspension and tyre forces on the attached body comes in
+    // two halves (PhysicsWorld::StepWheels). The pose comes from the Bullet
+    // body itself; the Transforms are read only when the wheel's place on
+    // its body may have changed.
+    // The first half for the leading wheels of `wheels` (count > 0) that
+    // share a body and collision layer mask, at most
     // PhysicsWorld::kWheelLanes of them: their rays, into a new run of
     // `physics` (a wheel without a body steps whole here); returns how many
     // wheels it took.
@@ -165,7 +165,6 @@ class WheelCollider : public Collider {
     // in the air), `reach` down from the frame's origin.
     void Settle(PhysicsWorld& physics, WheelBody* base, const Frame& frame, Vec3 down, float reach,
                 const PhysicsWorld::WheelGround* on, float dt);
-    WheelForces Solve(const WheelContact& contact, float& angularVelocity) const;
     struct TyreLanes;
     // Settle for a run of wheels on a driven body: the wheels on still
     // ground step side by side, the others one by one.

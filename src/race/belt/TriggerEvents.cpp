@@ -3,7 +3,7 @@
 namespace runmat {
 
 void TriggerEvents::OnTriggerEnter(eng::Collider& other) {
-    if (!TriggerEnterEvent.empty()) TriggerEnterEvent.Raise(other);
+    TriggerEnterEvent.Raise(other);
 }
 
 void TriggerEvents::OnTriggerStay(eng::Collider& other) {
@@ -11,7 +11,7 @@ void TriggerEvents::OnTriggerStay(eng::Collider& other) {
 }
 
 void TriggerEvents::OnTriggerExit(eng::Collider& other) {
-    if (!TriggerExitEvent.empty()) TriggerExitEvent.Raise(other);
+    TriggerExitEvent.Raise(other);
 }
 
 void TriggerEvents::OnDestroy() {
